@@ -1,0 +1,98 @@
+#include "render/svg_canvas.h"
+
+#include <charconv>
+#include <cstdio>
+
+std::string FloatText(float value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+namespace {
+
+std::string DoubleText(double value) {
+    char buffer[40];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+std::string Rgb(uint32_t argb) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%06X", argb & 0xFFFFFFu);
+    return text;
+}
+
+/// The opacity of an ARGB colour drawn with an extra opacity factor.
+std::string Opacity(uint32_t argb, float opacity) {
+    return DoubleText((argb >> 24) / 255.0 * opacity);
+}
+
+std::string PointText(PointF p) { return FloatText(p.X) + " " + FloatText(p.Y); }
+
+std::string Paint(const char* kind, uint32_t argb, float opacity) {
+    return std::string(" ") + kind + "=\"" + Rgb(argb) + "\" " + kind + "-opacity=\"" +
+           Opacity(argb, opacity) + "\"";
+}
+
+std::string StrokeAttributes(const Stroke& stroke, float opacity) {
+    return " fill=\"none\"" + Paint("stroke", stroke.color, opacity) + " stroke-width=\"" +
+           FloatText(stroke.thickness) + "\" stroke-linecap=\"" +
+           (stroke.cap == StrokeCap::Round ? "round" : "butt") + "\"";
+}
+
+/// The circle (or ellipse) inscribed in rect.
+std::string Ellipse(const RectF& rect) {
+    const float cx = static_cast<float>((static_cast<double>(rect.Left) + rect.Right) / 2);
+    const float cy = static_cast<float>((static_cast<double>(rect.Top) + rect.Bottom) / 2);
+    const float rx = static_cast<float>((static_cast<double>(rect.Right) - rect.Left) / 2);
+    const float ry = static_cast<float>((static_cast<double>(rect.Bottom) - rect.Top) / 2);
+    const std::string centre = "cx=\"" + FloatText(cx) + "\" cy=\"" + FloatText(cy) + "\"";
+    if (rx == ry) return "<circle " + centre + " r=\"" + FloatText(rx) + "\"";
+    return "<ellipse " + centre + " rx=\"" + FloatText(rx) + "\" ry=\"" + FloatText(ry) + "\"";
+}
+
+}  // namespace
+
+void SvgCanvas::SetSize(int w, int h) {
+    width = w > 0 ? w : 0;
+    height = h > 0 ? h : 0;
+    body.clear();
+}
+
+void SvgCanvas::Clear(uint32_t argb) {
+    body.clear();
+    body += "<rect x=\"0\" y=\"0\" width=\"" + std::to_string(width) + "\" height=\"" +
+            std::to_string(height) + "\"" + Paint("fill", argb, 1) + "/>\n";
+}
+
+void SvgCanvas::DrawPath(const Path& path, float opacity) {
+    std::string d;
+    for (const Path::Element& e : path.elements) {
+        if (!d.empty()) d += ' ';
+        switch (e.kind) {
+            case Path::Kind::MoveTo: d += "M" + PointText(e.points[0]); break;
+            case Path::Kind::LineTo: d += "L" + PointText(e.points[0]); break;
+            case Path::Kind::CurveTo:
+                d += "C" + PointText(e.points[0]) + " " + PointText(e.points[1]) + " " +
+                     PointText(e.points[2]);
+                break;
+        }
+    }
+    body += "<path d=\"" + d + "\"" + StrokeAttributes(stroke, opacity) + "/>\n";
+}
+
+void SvgCanvas::FillEllipse(const RectF& rect, float opacity) {
+    body += Ellipse(rect) + Paint("fill", fillColor, opacity) + "/>\n";
+}
+
+void SvgCanvas::DrawEllipse(const RectF& rect, float opacity) {
+    body += Ellipse(rect) + StrokeAttributes(stroke, opacity) + "/>\n";
+}
+
+std::string SvgCanvas::Document() const {
+    const std::string w = std::to_string(width), h = std::to_string(height);
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + w +
+           "\" height=\"" + h + "\" viewBox=\"0 0 " + w + " " + h + "\">\n" + body + "</svg>\n";
+}

@@ -1,0 +1,30 @@
+// A canvas that writes the drawing as SVG: one element per drawing operation, in drawing
+// order, coordinates in bitmap pixels written so that they read back as the same 32-bit
+// floats. The document holds exactly what a pass drew, nothing rasterised.
+#pragma once
+
+#include <string>
+
+#include "tree/canvas.h"
+
+class SvgCanvas : public Canvas {
+public:
+    void SetSize(int width, int height) override;
+    void Clear(uint32_t argb) override;
+    bool BeginScene() override { return true; }
+    void EndScene() override {}
+    void DrawPath(const Path& path, float opacity) override;
+    void FillEllipse(const RectF& rect, float opacity) override;
+    void DrawEllipse(const RectF& rect, float opacity) override;
+
+    /// The whole SVG document of the drawing so far.
+    std::string Document() const;
+
+private:
+    int width = 0;
+    int height = 0;
+    std::string body;
+};
+
+/// The shortest text that reads back as the same 32-bit float ("400.5", "-3", "1e+30").
+std::string FloatText(float value);

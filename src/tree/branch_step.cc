@@ -1,0 +1,122 @@
+// One step of the recursion above the trunk: the children of one branch, their strokes, the
+// leaves or flowers of the last level, and the steps of the children.
+#include <cmath>
+
+#include "tree/extended_math.h"
+#include "tree/random.h"
+#include "tree/round.h"
+#include "tree/tree_drawing.h"
+
+namespace {
+
+/// A child's tip: the parent's end moved by whole-pixel offsets, stored as 32-bit floats.
+PointF Tip(const RectF& parent, int64_t dx, int64_t dy) {
+    return {static_cast<float>(static_cast<long double>(parent.Right) + dx),
+            static_cast<float>(static_cast<long double>(parent.Bottom) + dy)};
+}
+
+RectF Segment(const RectF& parent, PointF tip) {
+    return {parent.Right, parent.Bottom, tip.X, tip.Y};
+}
+
+/// The square around (cx, cy) reaching `radius` pixels to every side.
+RectF Square(PointF c, int64_t radius) {
+    return {static_cast<float>(static_cast<long double>(c.X) - radius),
+            static_cast<float>(static_cast<long double>(c.Y) - radius),
+            static_cast<float>(static_cast<long double>(c.X) + radius),
+            static_cast<float>(static_cast<long double>(c.Y) + radius)};
+}
+
+}  // namespace
+
+void TreeDrawing::DrawBranch(const RectF& R, int32_t Num, bool DirLeft, int32_t Level) {
+    if (!WithinForm(R)) return;
+
+    // Which children this fork has. Any division but 1 and 3 forks in two.
+    const bool hasLeft = P.ND != 1 || DirLeft;
+    const bool hasRight = P.ND != 1 || !DirLeft;
+    const bool hasMiddle = P.ND == 1 || P.ND == 3;
+
+    const long double x1 = R.Left, y1 = R.Top, x2 = R.Right, y2 = R.Bottom;
+    const long double len = std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1));
+    const long double theta = std::atan2(y2 - y1, x2 - x1);
+    long double L = len * P.BL / 100;
+    if (P.BLVar) L = Round(L * (Random(60) + 970) / 1000);
+
+    auto sideDirection = [&](int sign) {
+        long double s = Power(P.GR, Level) * P.BW * kPi / 180;
+        if (P.BWVar) s = s * (Random(80) + 960) / 1000;
+        long double a = theta + sign * s;
+        if (P.BDir == 1) a = GoUpAngle(a, Num);
+        if (P.BDir == 2) a = GoDownAngle(a, Num);
+        return a;
+    };
+    auto sideTip = [&](long double a) {
+        return Tip(R, Round(L * std::cos(a)), Round(L * std::sin(a)));
+    };
+
+    PointF left, right, middle;
+    if (hasLeft) left = sideTip(sideDirection(-1));
+    if (hasRight) right = sideTip(sideDirection(+1));
+    if (hasMiddle) {
+        // Only a bent middle branch varies, and then its absolute direction is scaled.
+        long double phi = theta;
+        if (P.BDir == 1 || P.BDir == 2) {
+            if (P.BWVar) phi = phi * (Random(80) + 960) / 1000;
+            phi = P.BDir == 1 ? GoUpAngle(phi, Num) : GoDownAngle(phi, Num);
+        }
+        middle = Tip(R, Round(std::cos(phi) * L * P.CBL / 100),
+                     Round(std::sin(phi) * L * P.CBL / 100));
+    }
+
+    canvas.BeginScene();
+    const int64_t w = StrokeThickness(P.TW, Level);
+    canvas.stroke.color = depthColour(S.TrColor, S.ChgColor, Level);
+    canvas.stroke.thickness = static_cast<float>(w);
+    canvas.stroke.cap = StrokeCap::Round;
+    if (hasLeft) DrawWindingBranch(Segment(R, left), Level);
+    if (hasRight) DrawWindingBranch(Segment(R, right), Level);
+    if (hasMiddle) DrawWindingBranch(Segment(R, middle), Level);
+
+    if (Num == 0 && P.LFOn) {
+        const int64_t r = Round(static_cast<long double>(canvas.stroke.thickness) / 3);
+        auto colours = [&](Colour outline, Colour disc) {
+            canvas.stroke.color = argbOf(outline);
+            canvas.fillColor = argbOf(disc);
+        };
+        // One pair of colours for the whole fork; any other kind keeps whatever the canvas
+        // holds.
+        if (P.LT == 1) colours(S.LfColor, S.CLfColor);
+        if (P.LT == 2) colours(S.FlColor, S.CFlColor);
+        if (P.LT == 3) {
+            const int32_t v = Random(100);
+            if (v < 35) colours(S.Lf2aColor, S.CLf2aColor);
+            else if (v < 62) colours(S.Lf2bColor, S.CLf2bColor);
+            else if (v < 85) colours(S.Lf2cColor, S.CLf2cColor);
+            else colours(S.Lf2dColor, S.CLf2dColor);
+        }
+        auto leaf = [&](PointF c) {
+            canvas.FillEllipse(Square(c, static_cast<int64_t>(S.LeafSize) + r), 1.0f);
+            canvas.DrawEllipse(Square(c, S.LeafSize), 1.0f);
+        };
+        // With left-right alternation the middle tips stay bare.
+        if (P.ND == 3) leaf(middle);
+        if (hasLeft) leaf(left);
+        if (hasRight) leaf(right);
+    }
+    canvas.EndScene();
+
+    if (Num <= 0) return;
+    const int32_t n = Num - 1;
+    // A side child breaks (grows one more fork and no further) when its draw hits the number
+    // for this depth; the middle child never breaks.
+    if (hasMiddle) DrawBranch(Segment(R, middle), n, !DirLeft, Level + 1);
+    if (hasLeft) {
+        const bool breaks = P.RandDiv && Random(200) == 41 - n;
+        DrawBranch(Segment(R, left), breaks ? 0 : n, !DirLeft, Level + 1);
+    }
+    if (hasRight) {
+        const bool breaks = P.RandDiv && Random(200) == 150 - n;
+        DrawBranch(Segment(R, right), breaks ? 0 : n, !DirLeft, Level + 1);
+    }
+}

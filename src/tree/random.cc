@@ -1,0 +1,21 @@
+#include "tree/random.h"
+
+#include <chrono>
+
+namespace {
+uint32_t randSeed = 0;
+}
+
+int32_t Random(int32_t n) {
+    randSeed = randSeed * 134775813u + 1u;
+    return static_cast<int32_t>((static_cast<uint64_t>(randSeed) * static_cast<uint32_t>(n)) >> 32);
+}
+
+void RandomizeFromClock() {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    randSeed = static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+}
+
+uint32_t RandomState() { return randSeed; }
+
+void SetRandomState(uint32_t state) { randSeed = state; }

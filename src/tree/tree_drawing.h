@@ -1,0 +1,72 @@
+// The recursive tree: the drawing pass, the branch step, the stroking of one segment, the
+// up/down bias of directions and the range test. Plain C++ drawing through a Canvas.
+//
+// All geometry is computed in extended precision (long double, 80-bit on x86-64) and points
+// are stored back as 32-bit floats; every random draw comes from the one program-wide
+// generator (tree/random.h) in a fixed order, so a seeded pass is reproducible to the bit.
+#pragma once
+
+#include <cstdint>
+
+#include "tree/application_settings.h"
+#include "tree/canvas.h"
+#include "tree/geometry.h"
+#include "tree/tree_parameters.h"
+
+/// Sizes the drawing pass reads from the window: the window's outer size, from which the
+/// bitmap's size and the trunk's place follow, and the size of the image control, which
+/// bounds the range in which branches still grow.
+struct WindowGeometry {
+    int width = 800;           ///< window outer width W; the bitmap is W - 4 wide
+    int height = 600;          ///< window outer height H; the bitmap is H - 198 high
+    float imageWidth = 800;    ///< image control width
+    float imageHeight = 402;   ///< image control height
+
+    /// The geometry of a window of outer size w x h as laid out when it is created.
+    static WindowGeometry AtCreation(int w, int h) {
+        return {w, h, static_cast<float>(w), static_cast<float>(h - 198)};
+    }
+};
+
+/// The most levels one pass draws for a division ND: three branches grow as 3^levels, the
+/// others as 2^levels, and these keep a pass under about two million branch steps however
+/// large a stored level count is. Trees the panel's level limit allows stay below them.
+int32_t DrawnLevelLimit(int32_t ND);
+
+/// Draws the whole tree: sizes and clears the bitmap, strokes the trunk and grows the
+/// branches. Reads the parameters, changes none of them.
+void Sylvanor1(const TreeParameters& params, const ApplicationSettings& settings, Canvas& canvas,
+               const WindowGeometry& window);
+
+/// One drawing pass's view of the parameters; the steps of the recursion are its methods.
+class TreeDrawing {
+public:
+    TreeDrawing(const TreeParameters& params, const ApplicationSettings& settings, Canvas& canvas,
+                const WindowGeometry& window);
+
+    /// One branch step: grows up to three children from the end of R, strokes them, puts
+    /// leaves or flowers on the last level (Num 0) and recurses. R is not changed.
+    void DrawBranch(const RectF& R, int32_t Num, bool DirLeft, int32_t Level);
+
+    /// Strokes one segment, straight or (WB on) as a cubic curve with random control points,
+    /// in the colour and thickness of its depth.
+    void DrawWindingBranch(const RectF& R, int32_t Level);
+
+    /// Bends direction A towards straight up (down): the deviation from the vertical shrinks
+    /// by (Cnt + 10) / (NB + 9). Angles in radians, -pi/2 straight up.
+    long double GoUpAngle(long double A, int32_t Cnt) const;
+    long double GoDownAngle(long double A, int32_t Cnt) const;
+
+    /// Whether the segment's start point lies inside the image control enlarged by DrawRange
+    /// pixels on every side (bounds inclusive; not-a-number is outside).
+    bool WithinForm(const RectF& R) const;
+
+    /// The stroke thickness of a depth: Round(TW x 0.85 x 0.74^(Level - 1)), at least 1.
+    static int64_t StrokeThickness(int32_t TW, int32_t Level);
+
+private:
+    const TreeParameters& P;
+    const ApplicationSettings& S;
+    Canvas& canvas;
+    WindowGeometry window;
+};
