@@ -1,0 +1,30 @@
+// The ten saved-tree slots, "Memory1" ... "Memory10", kept in the settings store beside the
+// ordinary keys.
+#pragma once
+
+#include <QString>
+#include <array>
+
+#include "store/settings_store.h"
+#include "tree/tree_parameters.h"
+
+constexpr int kSlotCount = 10;
+
+/// "Memory1" ... "Memory10", without leading zeros. n from 1 to 10.
+QString SlotPrefix(int n);
+
+/// Writes the seventeen keys of the slot with the given prefix (the level count twice, the
+/// name last), then synchronizes.
+void WriteIniFile(SettingsStore& store, const QString& prefix, const TreeParameters& params,
+                  const QString& name);
+
+/// Reads fifteen keys of the slot into params, the level count last; no defaults, no range
+/// checks: a missing key loads 0, false or 0.0.
+void ReadUserParam(SettingsStore& store, const QString& prefix, TreeParameters& params);
+
+/// The ten slot names; a slot without a name key gives the empty text.
+std::array<QString, kSlotCount> LoadSlotNames(SettingsStore& store);
+
+/// Writes each non-empty name to its slot's name key, removes the key of each empty one, then
+/// synchronizes.
+void StoreSlotNames(SettingsStore& store, const std::array<QString, kSlotCount>& names);

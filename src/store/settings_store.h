@@ -1,0 +1,39 @@
+// The persistent per-user key-value store of typed values: an INI file under the XDG config
+// folder on Linux (organisation and application "Sylvanor"), the user-defaults domain on macOS.
+// Obtain one afresh for each batch of reads or writes; hold no reference in between.
+#pragma once
+
+#include <QSettings>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+class SettingsStore {
+public:
+    /// The user's store, or the file set with UseFile.
+    SettingsStore();
+    ~SettingsStore();
+
+    /// Points every store obtained afterwards at `path` (an INI file); an empty path returns to
+    /// the user's own store. For tests and for sylvanor-render --settings.
+    static void UseFile(const QString& path);
+
+    /// Typed reads. A missing key, or a value of another kind, reads as the zero value of the
+    /// kind asked for; nothing throws.
+    int32_t integerForKey(const QString& key) const;  ///< the low 32 bits of the stored integer
+    float floatForKey(const QString& key) const;
+    bool boolForKey(const QString& key) const;
+    std::optional<QString> stringForKey(const QString& key) const;  ///< nullopt: no text
+
+    /// Typed writes, replacing any earlier value. A float written reads back as the same float.
+    void setInteger(int64_t value, const QString& key);
+    void setFloat(float value, const QString& key);
+    void setBool(bool value, const QString& key);
+    void setObject(const QString& text, const QString& key);
+    void removeObjectForKey(const QString& key);
+    void synchronize();
+
+private:
+    std::unique_ptr<QSettings> settings;
+};

@@ -1,0 +1,35 @@
+// What start-up reads from the store and close writes back: the window geometry, the tree
+// parameters and the appearance settings, with their defaults.
+#pragma once
+
+#include <QStringList>
+
+#include "store/settings_store.h"
+#include "tree/application_settings.h"
+#include "tree/tree_parameters.h"
+
+/// The main window's geometry in pixels; Width and Height are the outer size.
+struct WindowPlacement {
+    int32_t Left = 0;
+    int32_t Top = 0;
+    int32_t Width = 800;
+    int32_t Height = 600;
+};
+
+struct StartupState {
+    WindowPlacement window;
+    TreeParameters params;
+    ApplicationSettings settings;
+    /// Things the user must be told once, in words: a colour text that did not convert (which
+    /// key, which text, what was used instead), a settings file that could not be read.
+    QStringList warnings;
+};
+
+/// Reads every key in start-up order and applies the defaults (a stored 0 is a missing key;
+/// GR only when exactly 0.0; colours only when there is no text). Never writes the store.
+StartupState ReadStartupState(SettingsStore& store);
+
+/// Writes the nineteen keys of closing (geometry, the fifteen tree parameters), then
+/// synchronizes. Nothing under "Application." is written.
+void WriteClosingState(SettingsStore& store, const WindowPlacement& window,
+                       const TreeParameters& params);
