@@ -22,8 +22,8 @@ ImageCanvas::~ImageCanvas() {
 
 void ImageCanvas::SetSize(int width, int height) {
     if (painter.isActive()) painter.end();
-    bitmap = QImage(width > 0 ? width : 0, height > 0 ? height : 0,
-                    QImage::Format_ARGB32_Premultiplied);
+    bitmap =
+        QImage(width > 0 ? width : 0, height > 0 ? height : 0, QImage::Format_ARGB32_Premultiplied);
     if (depth > 0 && !bitmap.isNull()) {
         painter.begin(&bitmap);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -50,9 +50,15 @@ void ImageCanvas::DrawPath(const Path& path, float opacity) {
     for (const Path::Element& e : path.elements) {
         const auto& q = e.points;
         switch (e.kind) {
-            case Path::Kind::MoveTo: p.moveTo(q[0].X, q[0].Y); break;
-            case Path::Kind::LineTo: p.lineTo(q[0].X, q[0].Y); break;
-            case Path::Kind::CurveTo: p.cubicTo(q[0].X, q[0].Y, q[1].X, q[1].Y, q[2].X, q[2].Y); break;
+            case Path::Kind::MoveTo:
+                p.moveTo(q[0].X, q[0].Y);
+                break;
+            case Path::Kind::LineTo:
+                p.lineTo(q[0].X, q[0].Y);
+                break;
+            case Path::Kind::CurveTo:
+                p.cubicTo(q[0].X, q[0].Y, q[1].X, q[1].Y, q[2].X, q[2].Y);
+                break;
         }
     }
     QPen pen(ColorOf(stroke.color, opacity), stroke.thickness);

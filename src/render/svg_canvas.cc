@@ -71,8 +71,12 @@ void SvgCanvas::DrawPath(const Path& path, float opacity) {
     for (const Path::Element& e : path.elements) {
         if (!d.empty()) d += ' ';
         switch (e.kind) {
-            case Path::Kind::MoveTo: d += "M" + PointText(e.points[0]); break;
-            case Path::Kind::LineTo: d += "L" + PointText(e.points[0]); break;
+            case Path::Kind::MoveTo:
+                d += "M" + PointText(e.points[0]);
+                break;
+            case Path::Kind::LineTo:
+                d += "L" + PointText(e.points[0]);
+                break;
             case Path::Kind::CurveTo:
                 d += "C" + PointText(e.points[0]) + " " + PointText(e.points[1]) + " " +
                      PointText(e.points[2]);
@@ -93,6 +97,6 @@ void SvgCanvas::DrawEllipse(const RectF& rect, float opacity) {
 std::string SvgCanvas::Document() const {
     const std::string w = std::to_string(width), h = std::to_string(height);
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + w +
-           "\" height=\"" + h + "\" viewBox=\"0 0 " + w + " " + h + "\">\n" + body + "</svg>\n";
+           "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
+           w + "\" height=\"" + h + "\" viewBox=\"0 0 " + w + " " + h + "\">\n" + body + "</svg>\n";
 }

@@ -35,8 +35,8 @@ struct ApplicationSettings {
     Colour CLf2aColor = colourFromArgb(0x55F7E726);  ///< autumn leaf disc, first pair
     Colour Lf2bColor = colourFromArgb(0xEEFFDD33);   ///< second pair
     Colour CLf2bColor = colourFromArgb(0x55FFDD33);
-    Colour Lf2cColor = colourFromArgb(0xEEFB4816);   ///< third pair
+    Colour Lf2cColor = colourFromArgb(0xEEFB4816);  ///< third pair
     Colour CLf2cColor = colourFromArgb(0x55FB4816);
-    Colour Lf2dColor = colourFromArgb(0xEEF01A02);   ///< fourth pair
+    Colour Lf2dColor = colourFromArgb(0xEEF01A02);  ///< fourth pair
     Colour CLf2dColor = colourFromArgb(0x55F01A02);
 };

@@ -65,8 +65,8 @@ void TreeDrawing::DrawBranch(const RectF& R, int32_t Num, bool DirLeft, int32_t 
             if (P.BWVar) phi = phi * (Random(80) + 960) / 1000;
             phi = P.BDir == 1 ? GoUpAngle(phi, Num) : GoDownAngle(phi, Num);
         }
-        middle = Tip(R, Round(std::cos(phi) * L * P.CBL / 100),
-                     Round(std::sin(phi) * L * P.CBL / 100));
+        middle =
+            Tip(R, Round(std::cos(phi) * L * P.CBL / 100), Round(std::sin(phi) * L * P.CBL / 100));
     }
 
     canvas.BeginScene();
@@ -90,10 +90,14 @@ void TreeDrawing::DrawBranch(const RectF& R, int32_t Num, bool DirLeft, int32_t 
         if (P.LT == 2) colours(S.FlColor, S.CFlColor);
         if (P.LT == 3) {
             const int32_t v = Random(100);
-            if (v < 35) colours(S.Lf2aColor, S.CLf2aColor);
-            else if (v < 62) colours(S.Lf2bColor, S.CLf2bColor);
-            else if (v < 85) colours(S.Lf2cColor, S.CLf2cColor);
-            else colours(S.Lf2dColor, S.CLf2dColor);
+            if (v < 35)
+                colours(S.Lf2aColor, S.CLf2aColor);
+            else if (v < 62)
+                colours(S.Lf2bColor, S.CLf2bColor);
+            else if (v < 85)
+                colours(S.Lf2cColor, S.CLf2cColor);
+            else
+                colours(S.Lf2dColor, S.CLf2dColor);
         }
         auto leaf = [&](PointF c) {
             canvas.FillEllipse(Square(c, static_cast<int64_t>(S.LeafSize) + r), 1.0f);

@@ -1,9 +1,9 @@
 // The drawing pass: everything from a blank bitmap to the finished tree.
-#include "tree/round.h"
-#include "tree/random.h"
-#include "tree/tree_drawing.h"
-
 #include <algorithm>
+
+#include "tree/random.h"
+#include "tree/round.h"
+#include "tree/tree_drawing.h"
 
 int32_t DrawnLevelLimit(int32_t ND) { return ND == 3 ? 13 : 20; }
 

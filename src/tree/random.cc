@@ -13,7 +13,8 @@ int32_t Random(int32_t n) {
 
 void RandomizeFromClock() {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
-    randSeed = static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+    randSeed =
+        static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
 }
 
 uint32_t RandomState() { return randSeed; }

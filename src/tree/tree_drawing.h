@@ -17,10 +17,10 @@
 /// bitmap's size and the trunk's place follow, and the size of the image control, which
 /// bounds the range in which branches still grow.
 struct WindowGeometry {
-    int width = 800;           ///< window outer width W; the bitmap is W - 4 wide
-    int height = 600;          ///< window outer height H; the bitmap is H - 198 high
-    float imageWidth = 800;    ///< image control width
-    float imageHeight = 402;   ///< image control height
+    int width = 800;          ///< window outer width W; the bitmap is W - 4 wide
+    int height = 600;         ///< window outer height H; the bitmap is H - 198 high
+    float imageWidth = 800;   ///< image control width
+    float imageHeight = 402;  ///< image control height
 
     /// The geometry of a window of outer size w x h as laid out when it is created.
     static WindowGeometry AtCreation(int w, int h) {

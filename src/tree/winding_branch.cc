@@ -16,7 +16,9 @@ int64_t TreeDrawing::StrokeThickness(int32_t TW, int32_t Level) {
 namespace {
 
 /// The angle offset of a control point: 0.15 to 0.59 radians on the side given by sign.
-long double ControlOffset(int sign) { return static_cast<long double>(sign * (Random(45) + 15)) / 100.0f; }
+long double ControlOffset(int sign) {
+    return static_cast<long double>(sign * (Random(45) + 15)) / 100.0f;
+}
 
 }  // namespace
 
@@ -39,12 +41,16 @@ void TreeDrawing::DrawWindingBranch(const RectF& R, int32_t Level) {
         // offset of its own: P2 (nearer the start) first, then P1.
         const int s1 = Random(100) % 2 == 0 ? 1 : -1;
         PointF P2;
-        P2.X = static_cast<float>(static_cast<long double>(R.Left) + Round(D1 * std::cos(A + ControlOffset(s1))));
-        P2.Y = static_cast<float>(static_cast<long double>(R.Top) + Round(D1 * std::sin(A + ControlOffset(s1))));
+        P2.X = static_cast<float>(static_cast<long double>(R.Left) +
+                                  Round(D1 * std::cos(A + ControlOffset(s1))));
+        P2.Y = static_cast<float>(static_cast<long double>(R.Top) +
+                                  Round(D1 * std::sin(A + ControlOffset(s1))));
         const int s2 = Random(100) % 2 == 0 ? 1 : -1;
         PointF P1;
-        P1.X = static_cast<float>(static_cast<long double>(R.Left) + Round(D2 * std::cos(A + ControlOffset(s2))));
-        P1.Y = static_cast<float>(static_cast<long double>(R.Top) + Round(D2 * std::sin(A + ControlOffset(s2))));
+        P1.X = static_cast<float>(static_cast<long double>(R.Left) +
+                                  Round(D2 * std::cos(A + ControlOffset(s2))));
+        P1.Y = static_cast<float>(static_cast<long double>(R.Top) +
+                                  Round(D2 * std::sin(A + ControlOffset(s2))));
 
         path.MoveTo(start);
         path.CurveTo(P1, P2, end);

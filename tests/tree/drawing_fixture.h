@@ -1,0 +1,43 @@
+// Shared set-up for the engine tests: a recording canvas, the window of an 800 x 600 main
+// window as created, and the panel's design values that the worked examples use.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "render/recording_canvas.h"
+#include "tree/random.h"
+#include "tree/tree_drawing.h"
+
+/// The parameters of the worked examples: the panel's values before start-up.
+inline TreeParameters DesignParameters() {
+    TreeParameters p;
+    p.TW = 20;
+    p.TL = 120;
+    p.BL = 75;
+    p.BW = 30;
+    p.GR = 0.92L;
+    p.CBL = 115;
+    p.ND = 3;
+    p.NB = 1;
+    return p;
+}
+
+/// Sets the generator so that the next Random(n) gives v (0 <= v < n).
+void MakeNextDraw(int32_t n, int32_t v);
+
+class DrawingTest : public ::testing::Test {
+protected:
+    TreeParameters params = DesignParameters();
+    ApplicationSettings settings;
+    RecordingCanvas canvas;
+    WindowGeometry window = WindowGeometry::AtCreation(800, 600);
+
+    TreeDrawing Drawing() { return TreeDrawing(params, settings, canvas, window); }
+    void Pass() { Sylvanor1(params, settings, canvas, window); }
+    std::vector<CanvasOperation> Drawn() const { return canvas.Drawings(); }
+};
+
+/// End point of a recorded stroke.
+PointF EndOf(const CanvasOperation& op);
+/// Start point of a recorded stroke.
+PointF StartOf(const CanvasOperation& op);

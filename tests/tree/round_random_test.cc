@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "drawing_fixture.h"
+#include "tree/round.h"
+
+TEST(Round, HalvesGoToTheEvenNeighbour) {
+    const struct {
+        long double x;
+        int64_t rounded;
+    } cases[] = {{8.5L, 8}, {25.5L, 26}, {-2.5L, -2}, {-3.5L, -4},
+                 {0.6L, 1}, {82.8L, 83}, {-0.4L, 0},  {0.85L * 10, 8}};
+    for (const auto& c : cases) EXPECT_EQ(Round(c.x), c.rounded) << static_cast<double>(c.x);
+}
+
+TEST(Round, ValuesThatDoNotFitGiveTheIndefiniteInteger) {
+    EXPECT_EQ(Round(std::numeric_limits<long double>::quiet_NaN()), INT64_MIN);
+    EXPECT_EQ(Round(std::numeric_limits<long double>::infinity()), INT64_MIN);
+    EXPECT_EQ(Round(1e30L), INT64_MIN);
+}
+
+TEST(Random, IsTheLinearCongruentialGenerator) {
+    SetRandomState(0);
+    EXPECT_EQ(Random(100), 0);  // state 1
+    EXPECT_EQ(RandomState(), 1u);
+    EXPECT_EQ(Random(1000), static_cast<int32_t>((134775814ull * 1000) >> 32));
+    EXPECT_EQ(RandomState(), 134775814u);
+    SetRandomState(0xFFFFFFFFu);
+    Random(7);
+    EXPECT_EQ(RandomState(), 0xFFFFFFFFu * 134775813u + 1u);
+}
+
+TEST(Random, MakeNextDrawHitsTheWantedValue) {
+    for (int32_t v : {0, 41, 150, 199}) {
+        MakeNextDraw(200, v);
+        EXPECT_EQ(Random(200), v);
+    }
+}
