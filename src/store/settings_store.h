@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 
+#include "store/settings_file_guard.h"
+
 class SettingsStore {
 public:
     /// The user's store, or the file set with UseFile.
@@ -34,6 +36,22 @@ public:
     void removeObjectForKey(const QString& key);
     void synchronize();
 
+    /// The file behind the store.
+    QString fileName() const;
+
+    /// What was found wrong with the file when a store was first opened on it in this run, and
+    /// what was done to keep it (a copy beside it, or no writes at all); nullopt for a sound or
+    /// missing file. While writes are blocked, writes are kept in memory for the rest of the run
+    /// only, so what this run saved still reads back, and the file is left as it is.
+    const std::optional<SettingsFileTrouble>& fileTrouble() const { return trouble; }
+
+    /// QSettings' own status after the last operation, for callers that want to look.
+    QSettings::Status status() const;
+
 private:
+    QVariant stored(const QString& key) const;
+    void store(const QString& key, const QVariant& value);
+
     std::unique_ptr<QSettings> settings;
+    std::optional<SettingsFileTrouble> trouble;
 };

@@ -1,0 +1,44 @@
+#include "store/memory_slots.h"
+
+#include "store/setting_keys.h"
+#include "store/tree_field_io.h"
+
+using namespace setting_keys;
+
+QString SlotPrefix(int n) { return QLatin1String(kSlotStem) + QString::number(n); }
+
+void WriteIniFile(SettingsStore& store, const QString& prefix, const TreeParameters& params,
+                  const QString& name) {
+    for (const TreeField& field : kSlotWriteOrder) {
+        WriteTreeField(store, SlotKey(prefix, field.key), field, params);
+    }
+    store.setInteger(params.NB, SlotKey(prefix, kSlotLevelCopy));
+    store.setObject(name, SlotKey(prefix, kSlotName));
+    store.synchronize();
+}
+
+void ReadUserParam(SettingsStore& store, const QString& prefix, TreeParameters& params) {
+    for (const TreeField& field : kSlotReadOrder) {
+        ReadTreeField(store, SlotKey(prefix, field.key), field, params);
+    }
+}
+
+std::array<QString, kSlotCount> LoadSlotNames(SettingsStore& store) {
+    std::array<QString, kSlotCount> names;
+    for (int n = 1; n <= kSlotCount; ++n) {
+        names[n - 1] = store.stringForKey(SlotKey(SlotPrefix(n), kSlotName)).value_or(QString());
+    }
+    return names;
+}
+
+void StoreSlotNames(SettingsStore& store, const std::array<QString, kSlotCount>& names) {
+    for (int n = 1; n <= kSlotCount; ++n) {
+        const QString key = SlotKey(SlotPrefix(n), kSlotName);
+        if (names[n - 1].isEmpty()) {
+            store.removeObjectForKey(key);
+        } else {
+            store.setObject(names[n - 1], key);
+        }
+    }
+    store.synchronize();
+}

@@ -1,0 +1,90 @@
+#include "store/startup_state.h"
+
+#include "store/colour_text.h"
+#include "store/setting_keys.h"
+#include "store/tree_field_io.h"
+
+namespace {
+
+using namespace setting_keys;
+
+QString FileTroubleWarning(const SettingsFileTrouble& trouble) {
+    QString text = QStringLiteral(
+                       "The settings file \"%1\" could not be read (%2), so Sylvanor started with "
+                       "its default settings.")
+                       .arg(trouble.file, trouble.reason);
+    if (!trouble.keptCopy.isEmpty()) {
+        text +=
+            QStringLiteral(" The file as it was has been kept as \"%1\".").arg(trouble.keptCopy);
+    }
+    if (trouble.writesBlocked) {
+        text += QStringLiteral(
+            " No copy of it could be made, so Sylvanor will not write to it: settings and saved "
+            "trees changed in this session will not be kept.");
+    }
+    return text;
+}
+
+int32_t IntegerOrDefault(SettingsStore& store, const char* key, int32_t fallback) {
+    const int32_t value = store.integerForKey(QLatin1String(key));
+    return value == 0 ? fallback : value;
+}
+
+// A colour text that does not convert must not stop the program: the colour keeps its default
+// and the user is told which key held what. The stored text is left for the user to mend.
+Colour ReadColour(SettingsStore& store, const ColourField& field, Colour fallback,
+                  QStringList& warnings) {
+    const std::optional<QString> text = store.stringForKey(QLatin1String(field.key));
+    if (!text) return fallback;
+    if (const std::optional<uint32_t> argb = ColourFromText(*text)) return colourFromArgb(*argb);
+    warnings << QStringLiteral(
+                    "The setting \"%1\" holds \"%2\", which is not a colour; %3 was used instead. "
+                    "The stored text was left unchanged.")
+                    .arg(QLatin1String(field.key), *text, ColourText(argbOf(fallback)));
+    return fallback;
+}
+
+}  // namespace
+
+StartupState ReadStartupState(SettingsStore& store) {
+    StartupState state;
+    if (const std::optional<SettingsFileTrouble>& trouble = store.fileTrouble()) {
+        // What was parsed of a damaged file may be anything; the defaults are known.
+        state.warnings << FileTroubleWarning(*trouble);
+        return state;
+    }
+
+    const WindowPlacement placement;
+    state.window.Left = store.integerForKey(QLatin1String(kWindowLeft));
+    state.window.Top = store.integerForKey(QLatin1String(kWindowTop));
+    state.window.Width = IntegerOrDefault(store, kWindowWidth, placement.Width);
+    state.window.Height = IntegerOrDefault(store, kWindowHeight, placement.Height);
+
+    for (const TreeField& field : kStartupOrder) {
+        ReadTreeField(store, QLatin1String(field.key), field, state.params);
+        ApplyStartupDefault(field, state.params);
+    }
+
+    const ApplicationSettings defaults;
+    ApplicationSettings& settings = state.settings;
+    for (const IntegerSettingField& field : {kMaxNumOfBranch, kLeafSize}) {
+        settings.*field.member = IntegerOrDefault(store, field.key, defaults.*field.member);
+    }
+    for (const ColourField& field : kColours) {
+        settings.*field.member = ReadColour(store, field, defaults.*field.member, state.warnings);
+    }
+    settings.DrawRange = IntegerOrDefault(store, kDrawRange.key, defaults.DrawRange);
+    return state;
+}
+
+void WriteClosingState(SettingsStore& store, const WindowPlacement& window,
+                       const TreeParameters& params) {
+    store.setInteger(window.Left, QLatin1String(kWindowLeft));
+    store.setInteger(window.Top, QLatin1String(kWindowTop));
+    store.setInteger(window.Width, QLatin1String(kWindowWidth));
+    store.setInteger(window.Height, QLatin1String(kWindowHeight));
+    for (const TreeField& field : kStartupOrder) {
+        WriteTreeField(store, QLatin1String(field.key), field, params);
+    }
+    store.synchronize();
+}
