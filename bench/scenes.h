@@ -1,0 +1,26 @@
+// The fixed scenes the benchmarks draw: parameters, window and seed. Every pass starts from
+// the same generator state, so each iteration draws the same tree.
+#pragma once
+
+#include <cstdint>
+
+#include "tree/application_settings.h"
+#include "tree/tree_drawing.h"
+#include "tree/tree_parameters.h"
+
+struct Scene {
+    TreeParameters params;
+    ApplicationSettings settings;
+    WindowGeometry window;
+    uint32_t seed = 12345;
+};
+
+/// The parameters as a fresh install starts, in an 800 x 600 window.
+Scene DefaultScene();
+/// Preset D (eleven-pixel trunk, strong upward bend, autumn leaves, winding) at 800 x 600.
+Scene PresetDScene();
+/// Twelve levels of two branches with leaves and winding, in a window whose picture is
+/// 1920 x 1080: the largest two-branch tree the default level limit lets the panel reach.
+Scene TwelveLevelsFullHdScene();
+/// Seven levels of three branches with leaves at 1920 x 1080: the default limit for three.
+Scene ThreeBranchesFullHdScene();
