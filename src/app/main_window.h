@@ -1,36 +1,210 @@
 // The main window: the tree image above, the parameter panel below. The members of the tree
 // parameters and appearance settings are the truth; the controls mirror them.
+//
+// How the pieces fit: every handler writes one member from its control and calls Sylvanor1,
+// which runs a drawing pass into the tree image's bitmap and asks the image to repaint. The
+// image's paint handler (FormPaint) runs a pass of its own before it shows the bitmap, so
+// every repaint draws the tree anew. SetController moves the controls with NB held at 0, so
+// the passes their handlers ask for stay blank; its callers draw once afterwards.
 #pragma once
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 #include "tree/application_settings.h"
 #include "tree/tree_parameters.h"
 
+class QButtonGroup;
+class QCheckBox;
+class QCloseEvent;
+class QFrame;
 class QImage;
+class QLabel;
+class QLineEdit;
+class QMoveEvent;
+class QPushButton;
+class QRadioButton;
+class QResizeEvent;
+class QShowEvent;
+class QSlider;
+class QWheelEvent;
+class ClickableImage;
+class TreeImage;
+
+/// How many drawing passes the window has run, for tests and for looking at what a handler
+/// costs. A pass with NB below 1 only clears the bitmap.
+struct PassCounts {
+    int all = 0;       ///< every pass
+    int withTree = 0;  ///< passes that drew a tree (NB at least 1)
+    int inPaint = 0;   ///< passes run by the image's paint handler
+};
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
+    /// Builds the controls from their design, then runs FormCreate: restores the geometry,
+    /// reads every setting, lays out, puts the parameters into the controls and draws.
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
     /// Puts the tree parameters into the controls, holding NB at 0 meanwhile so that the
     /// drawings the controls' handlers ask for stay blank. Does not draw.
     void SetController();
-    /// One full drawing pass into the tree image's bitmap.
+    /// One full drawing pass into the tree image's bitmap; then the image is repainted (which
+    /// draws anew). When it returns, TreeBitmap holds the finished tree.
     void Sylvanor1();
     /// The tree bitmap as the last pass left it: (outer width - 4) x (outer height - 198).
     const QImage& TreeBitmap() const;
 
-    TreeParameters params;          ///< TW, TL, BL, BW, GR, CBL, NB and the options
-    ApplicationSettings settings;   ///< MaxNB, LeafSize, DrawRange and the colours
-    QString TreeName;               ///< the slot name going into and out of the naming dialog
-    QString SaveTreeMemNum;         ///< the key prefix of the slot being saved ("Memory1" ...)
+    TreeParameters params;         ///< TW, TL, BL, BW, GR, CBL, NB and the options
+    ApplicationSettings settings;  ///< MaxNB, LeafSize, DrawRange and the colours
+    QString TreeName;              ///< the slot name going into and out of the naming dialog
+    QString SaveTreeMemNum;        ///< the key prefix of the slot being saved ("Memory1" ...)
 
-    // (controls and handlers follow)
+    /// Opens the save/load window; set by whoever provides that window. Empty: the button
+    /// does nothing.
+    std::function<void()> openSaveLoadWindow;
+
+    /// Counted by every pass; tests read and reset it.
+    PassCounts passes;
+
+    /// What start-up could not read as stored (a colour text that does not convert, a damaged
+    /// settings file). Shown once in a warning box after the window first opens.
+    QStringList startupWarnings;
+
+    // The parameter panel. Every control carries its name as its objectName.
+    QWidget* Client;
+    TreeImage* Image1;
+    QFrame* Panel2;
+    ClickableImage* Image2;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QLabel* Label4;
+    QLabel* Label5;
+    QLabel* Label6;
+    QLineEdit* EditTW;
+    QLineEdit* EditTL;
+    QLineEdit* EditBL;
+    QLineEdit* EditBW;
+    QLineEdit* EditGR;
+    QLineEdit* EditCBL;
+    QSlider* TrackBarTW;
+    QSlider* TrackBarTL;
+    QSlider* TrackBarBL;
+    QSlider* TrackBarBW;
+    QSlider* TrackBarGR;
+    QSlider* TrackBarCBL;
+    QFrame* Panel1;
+    QRadioButton* RadioButtonLF;
+    QRadioButton* RadioButtonLF2;
+    QRadioButton* RadioButtonFW;
+    QCheckBox* CheckBoxLFOn;
+    QCheckBox* CheckBoxBLV;
+    QCheckBox* CheckBoxBWV;
+    QCheckBox* CheckBoxRD;
+    QCheckBox* CheckBoxWB;
+    QFrame* Panel3;
+    QRadioButton* RadioButton2Div;
+    QRadioButton* RadioButton3Div;
+    QRadioButton* RadioButtonLR;
+    QFrame* Panel4;
+    QRadioButton* RadioButtonUp;
+    QRadioButton* RadioButtonDown;
+    QRadioButton* RadioButtonNorm;
+    QLineEdit* EditNB;
+    QPushButton* CornerButtonDraw;
+    QPushButton* CornerButtonBack;
+    QPushButton* CornerButtonRedraw;
+    QLabel* Label7;
+    QPushButton* Button1;
+    QPushButton* Button2;
+    QPushButton* Button3;
+    QPushButton* Button4;
+    QLabel* Label8;
+    QPushButton* CornerButtonOption;
+    QButtonGroup* LeafGroup;       ///< kind of leaf: one checked at most
+    QButtonGroup* DivisionGroup;   ///< division
+    QButtonGroup* DirectionGroup;  ///< direction bias
+
+public slots:
+    void TrackBarTWChange();
+    void TrackBarTLChange();
+    void TrackBarBLChange();
+    void TrackBarBWChange();
+    void TrackBarGRChange();
+    void TrackBarCBLChange();
+    void RadioButtonLFChange();
+    void RadioButtonFWChange();
+    void RadioButtonLF2Change();
+    void RadioButtonLRChange();
+    void RadioButton2DivChange();
+    void RadioButton3DivChange();
+    void RadioButtonNormChange();
+    void RadioButtonUpChange();
+    void RadioButtonDownChange();
+    void CheckBoxLFOnChange();
+    void CheckBoxBLVChange();
+    void CheckBoxBWVChange();
+    void CheckBoxRDChange();
+    void CheckBoxWBChange();
+    void Button1Click();  ///< preset A
+    void Button2Click();  ///< preset B
+    void Button3Click();  ///< preset C
+    void Button4Click();  ///< preset D
+    /// The about message; waits until it is dismissed. Draws nothing.
+    void Image2Click();
+    void CornerButtonDrawClick();    ///< grow one level, up to the limit
+    void CornerButtonBackClick();    ///< shrink one level, down to none
+    void CornerButtonRedrawClick();  ///< draw again; random options give a new tree
+    void CornerButtonOptionClick();  ///< opens the save/load window through openSaveLoadWindow
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+
+private:
+    /// Builds every control at its designed place, size, range, value and text.
+    void BuildPanel();
+    /// Connects each control's change or click signal to its handler.
+    void ConnectHandlers();
+    void FormCreate();
+    void FormClose();
+    /// Lays the panel and the image out for the current client size and springs the window
+    /// back to its minimum outer size. Draws nothing.
+    void FormResize();
+    /// Grow or shrink by one step for a wheel turn, whatever its size.
+    void FormMouseWheel(int WheelDelta);
+    /// The image's paint handler: one pass, nothing else.
+    void FormPaint();
+    /// One drawing pass into the bitmap, counted; the bitmap follows the outer size.
+    void RunPass();
+    /// Assigns all fifteen parameters, puts them into the controls and draws once.
+    void ApplyPreset(const TreeParameters& preset);
+    /// Shows startupWarnings once, without blocking.
+    void ShowStartupWarnings();
+
+    /// The window's outer size: frame included where the windowing system draws one.
+    int OuterWidth() const;
+    int OuterHeight() const;
+    /// Resizes so that the outer size becomes w x h, the frame as far as it is known.
+    void SetOuterSize(int w, int h);
+    /// Once the windowing system has told the frame, makes the outer size the one asked for
+    /// at start-up.
+    void AdjustForFrame();
+
+    QSize outerSizeAsked;             ///< from start-up, until the frame is known
+    bool frameAdjustPending = false;  ///< the frame may become known only after showing
+    bool warningsShown = false;
 };
+
+/// The about message: two lines joined by CR LF, framed by ideographic spaces.
+QString AboutMessage();
 
 /// The one main window, created at start.
 extern TForm1* Form1;

@@ -1,0 +1,54 @@
+// Growing, shrinking and redrawing the tree, the wheel, and the layout on resizing.
+#include <QFrame>
+#include <QLineEdit>
+#include <QWheelEvent>
+#include <algorithm>
+
+#include "app/main_window.h"
+#include "app/tree_image.h"
+#include "tree/round.h"
+
+void TForm1::CornerButtonDrawClick() {
+    // Three branches grow as 3^levels and have a lower limit. A count above the limit (from a
+    // preset or a slot) drops to it.
+    int64_t limit = settings.MaxNB;
+    if (params.ND == 3) limit -= 5;
+    params.NB = params.NB < limit ? params.NB + 1
+                                  : static_cast<int32_t>(std::max<int64_t>(limit, INT32_MIN));
+    EditNB->setText(QString::number(params.NB));
+    Sylvanor1();
+}
+
+void TForm1::CornerButtonBackClick() {
+    if (params.NB <= 0) return;  // nothing to take away: no redraw either
+    --params.NB;
+    EditNB->setText(QString::number(params.NB));
+    Sylvanor1();
+}
+
+void TForm1::CornerButtonRedrawClick() { Sylvanor1(); }
+
+void TForm1::FormMouseWheel(int WheelDelta) {
+    // One level per event, however many notches it reports.
+    if (WheelDelta > 0) CornerButtonDrawClick();
+    if (WheelDelta < 0) CornerButtonBackClick();
+}
+
+void TForm1::wheelEvent(QWheelEvent* event) { FormMouseWheel(event->angleDelta().y()); }
+
+void TForm1::FormResize() {
+    const int ph = Panel2->height();
+    Panel2->move(static_cast<int>(Round((width() - Panel2->width()) / 2.0L)), height() - ph - 4);
+    Image1->resize(width(), height() - ph - 8);
+
+    // Spring back to the smallest outer size the panel and a tree fit in.
+    const int w = OuterWidth() <= 799 ? 800 : OuterWidth();
+    const int h = OuterHeight() <= 599 ? 600 : OuterHeight();
+    if (w != OuterWidth() || h != OuterHeight()) SetOuterSize(w, h);
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    FormResize();
+    AdjustForFrame();
+}

@@ -1,0 +1,227 @@
+// The main window's life: creation (geometry, settings, first layout, first tree), putting the
+// parameters into the controls, drawing, and saving the state at close.
+#include "app/main_window.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTimer>
+#include <algorithm>
+
+#include "app/tree_image.h"
+#include "store/settings_store.h"
+#include "store/startup_state.h"
+#include "tree/round.h"
+#include "tree/tree_drawing.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+/// A stored window side beyond this comes from a damaged store; opening at it would ask for a
+/// tree bitmap of gigabytes.
+constexpr int kLargestRestoredSide = 10000;
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+    Form1 = this;
+    BuildPanel();
+    ConnectHandlers();
+    FormCreate();
+}
+
+TForm1::~TForm1() {
+    if (Form1 == this) Form1 = nullptr;
+}
+
+void TForm1::FormCreate() {
+    setWindowTitle(QStringLiteral("Sylvanor for MacOSX"));
+
+    StartupState state;
+    {
+        SettingsStore store;
+        state = ReadStartupState(store);
+    }
+    startupWarnings = state.warnings;
+
+    // Left and Top are applied as stored, even where no screen is.
+    const WindowPlacement& place = state.window;
+    move(place.Left, place.Top);
+    int w = place.Width;
+    int h = place.Height;
+    if (w > kLargestRestoredSide || h > kLargestRestoredSide) {
+        startupWarnings << QStringLiteral(
+                               "The stored window size %1 x %2 is larger than any screen; the "
+                               "window opens at most %3 pixels wide and high.")
+                               .arg(w)
+                               .arg(h)
+                               .arg(kLargestRestoredSide);
+        w = std::min(w, kLargestRestoredSide);
+        h = std::min(h, kLargestRestoredSide);
+    }
+    SetOuterSize(w, h);
+    outerSizeAsked = QSize(w, h);
+
+    params = state.params;
+    settings = state.settings;
+
+    // The first layout follows the outer size; from here on FormResize keeps it in step.
+    const int W = OuterWidth();
+    const int H = OuterHeight();
+    Panel2->move(static_cast<int>(Round((W - Panel2->width()) / 2.0L)), H - 191);
+    Image1->resize(W, H - 198);
+    Image1->canvas().SetSize(W - 4, H - 198);
+    Image1->canvas().Clear(0xFFFFFFFF);
+
+    SetController();
+    Sylvanor1();
+}
+
+void TForm1::SetController() {
+    const int32_t keptNB = params.NB;
+    // Every control moved below raises its handler, which draws; with no levels those
+    // drawings only clear the picture.
+    params.NB = 0;
+
+    CheckBoxLFOn->setChecked(params.LFOn);
+
+    switch (params.LT) {
+        case 1:
+            RadioButtonLF->setChecked(true);
+            break;
+        case 2:
+            RadioButtonFW->setChecked(true);
+            break;
+        case 3:
+            RadioButtonLF2->setChecked(true);
+            break;
+        default:
+            break;  // an unknown kind leaves the group as it is
+    }
+    switch (params.ND) {
+        case 1:
+            RadioButtonLR->setChecked(true);
+            break;
+        case 3:
+            RadioButton3Div->setChecked(true);
+            break;
+        default:
+            RadioButton2Div->setChecked(true);
+            break;
+    }
+    switch (params.BDir) {
+        case 1:
+            RadioButtonUp->setChecked(true);
+            break;
+        case 2:
+            RadioButtonDown->setChecked(true);
+            break;
+        default:
+            RadioButtonNorm->setChecked(true);
+            break;
+    }
+
+    CheckBoxBLV->setChecked(params.BLVar);
+    CheckBoxBWV->setChecked(params.BWVar);
+    CheckBoxRD->setChecked(params.RandDiv);
+    CheckBoxWB->setChecked(params.WB);
+
+    // A bar clamps a value outside its range; when it then moves, its handler writes the
+    // clamped value back into the member.
+    TrackBarTW->setValue(params.TW);
+    TrackBarTL->setValue(params.TL);
+    TrackBarBL->setValue(params.BL);
+    TrackBarBW->setValue(params.BW);
+    TrackBarGR->setValue(
+        static_cast<int>(std::clamp<int64_t>(Round(params.GR * 1000), INT32_MIN, INT32_MAX)));
+    TrackBarCBL->setValue(params.CBL);
+
+    EditTW->setText(QString::number(params.TW));
+    EditTL->setText(QString::number(params.TL));
+    EditBL->setText(QString::number(params.BL));
+    EditBW->setText(QString::number(params.BW));
+    EditGR->setText(QString::asprintf("%3.1f", static_cast<double>(params.GR * 100)));
+    EditCBL->setText(QString::number(params.CBL));
+
+    params.NB = keptNB;
+    EditNB->setText(QString::number(params.NB));
+}
+
+void TForm1::Sylvanor1() {
+    RunPass();
+    // The repaint this asks for runs a pass of its own; never called from inside a paint.
+    Image1->update();
+}
+
+void TForm1::RunPass() {
+    ++passes.all;
+    if (params.NB >= 1) ++passes.withTree;
+    ::Sylvanor1(params, settings, Image1->canvas(),
+                WindowGeometry{OuterWidth(), OuterHeight(), static_cast<float>(Image1->width()),
+                               static_cast<float>(Image1->height())});
+}
+
+void TForm1::FormPaint() {
+    ++passes.inPaint;
+    RunPass();
+}
+
+const QImage& TForm1::TreeBitmap() const { return Image1->bitmap(); }
+
+void TForm1::FormClose() {
+    SettingsStore store;
+    WriteClosingState(store, WindowPlacement{x(), y(), OuterWidth(), OuterHeight()}, params);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    FormClose();
+    event->accept();
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!warningsShown) {
+        warningsShown = true;
+        frameAdjustPending = true;
+        // After the window is up, and without blocking: the event loop (or a test) goes on.
+        if (!startupWarnings.isEmpty()) QTimer::singleShot(0, this, &TForm1::ShowStartupWarnings);
+    }
+}
+
+void TForm1::ShowStartupWarnings() {
+    auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(),
+                                QStringLiteral("Some settings could not be used as stored:\n\n") +
+                                    startupWarnings.join(QLatin1Char('\n')),
+                                QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("StartupWarnings"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+void TForm1::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    AdjustForFrame();
+}
+
+void TForm1::AdjustForFrame() {
+    // A window manager tells the frame only once the window is up. The stored size is the
+    // outer size, so the client is made smaller by the frame once, or the window would grow
+    // by its frame at every run.
+    if (frameAdjustPending && frameGeometry().size() != size()) {
+        frameAdjustPending = false;
+        SetOuterSize(std::max(outerSizeAsked.width(), 800), std::max(outerSizeAsked.height(), 600));
+    }
+}
+
+int TForm1::OuterWidth() const { return frameGeometry().width(); }
+int TForm1::OuterHeight() const { return frameGeometry().height(); }
+
+void TForm1::SetOuterSize(int w, int h) {
+    const QSize frame = frameGeometry().size() - size();
+    resize(std::max(w - frame.width(), 0), std::max(h - frame.height(), 0));
+}
