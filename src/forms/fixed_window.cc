@@ -1,0 +1,16 @@
+#include "forms/fixed_window.h"
+
+#include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
+
+void MakeFixedWindow(QDialog& window, QSize client) {
+    window.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    window.setFixedSize(client);
+    QWidget* owner = window.parentWidget();
+    QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    window.move(area.x() + (area.width() - client.width()) / 2,
+                area.y() + (area.height() - client.height()) / 2);
+}

@@ -1,0 +1,70 @@
+#include "forms/save_data_form.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "app/main_window.h"
+#include "forms/fixed_window.h"
+#include "forms/rounded_button.h"
+#include "store/memory_slots.h"
+#include "store/settings_store.h"
+
+TSaveDataFrm* SaveDataFrm = nullptr;
+
+TSaveDataFrm::TSaveDataFrm(QWidget* owner) : QDialog(owner) {
+    setObjectName(QStringLiteral("SaveDataFrm"));
+    setWindowTitle(QStringLiteral("Sylvanor - Save data"));
+    MakeFixedWindow(*this, QSize(486, 108));
+
+    Label1 = new QLabel(QStringLiteral("Tree Name :"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->move(8, 18);
+    Label1->adjustSize();
+
+    SaveTreeNameEdit = new QLineEdit(this);
+    SaveTreeNameEdit->setObjectName(QStringLiteral("SaveTreeNameEdit"));
+    SaveTreeNameEdit->setGeometry(96, 16, 369, 22);
+
+    SaveDataButton = NewRoundedButton(QStringLiteral("SaveDataButton"), QStringLiteral("Save"),
+                                      QRect(104, 64, 137, 22), this);
+    SaveDataButton->setDefault(true);
+    CancelButton = NewRoundedButton(QStringLiteral("CancelButton"), QStringLiteral("Cancel"),
+                                    QRect(272, 64, 137, 22), this);
+    setTabOrder(SaveTreeNameEdit, SaveDataButton);
+    setTabOrder(SaveDataButton, CancelButton);
+
+    connect(SaveDataButton, &QPushButton::clicked, this, &TSaveDataFrm::SaveDataButtonClick);
+    connect(CancelButton, &QPushButton::clicked, this, &TSaveDataFrm::CancelButtonClick);
+
+    FormCreate();
+}
+
+TSaveDataFrm::~TSaveDataFrm() {
+    if (SaveDataFrm == this) SaveDataFrm = nullptr;
+}
+
+void TSaveDataFrm::FormCreate() {
+    if (Form1) SaveTreeNameEdit->setText(Form1->TreeName);
+    SaveTreeNameEdit->selectAll();
+    SaveTreeNameEdit->setFocus();
+}
+
+void TSaveDataFrm::SaveDataButtonClick() {
+    const QString name = SaveTreeNameEdit->text();
+    if (name.isEmpty()) {
+        QMessageBox::information(this, windowTitle(), QStringLiteral("木に名前をつけてください。"));
+        SaveTreeNameEdit->setFocus();
+        return;
+    }
+    if (!Form1) return;
+    {
+        SettingsStore store;
+        WriteIniFile(store, Form1->SaveTreeMemNum, Form1->params, name);
+    }
+    Form1->TreeName = name;
+    accept();
+}
+
+void TSaveDataFrm::CancelButtonClick() { reject(); }

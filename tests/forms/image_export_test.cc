@@ -1,0 +1,194 @@
+// The export row of the save/load window: the format box's proposals, the file written from
+// the main window's tree bitmap, and failures told to the user without leaving a file behind.
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QImage>
+#include <QImageReader>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+#include "app/main_window.h"
+#include "forms/option_form.h"
+#include "forms/save_dialog.h"
+#include "forms_fixture.h"
+
+namespace {
+
+/// What the dialog proposed on one showing.
+struct Proposal {
+    QString fileName;
+    QString defaultExt;
+};
+
+class ImageExport : public FormsTest {
+protected:
+    void SetUp() override {
+        FormsTest::SetUp();
+        form = std::make_unique<TOptionFrm>(window);
+        form->show();
+    }
+    void TearDown() override {
+        TSaveDialog::Prompt = &TSaveDialog::AskWithFileDialog;
+        form.reset();
+        FormsTest::TearDown();
+    }
+
+    /// Clicks the export button, answering the file dialog with `answer` (an empty text
+    /// cancels), and returns what the dialog proposed.
+    Proposal SaveAs(const QString& answer) {
+        Proposal seen;
+        TSaveDialog::Prompt = [&](TSaveDialog& dialog, QWidget*) {
+            seen = {dialog.FileName, dialog.DefaultExt};
+            if (answer.isEmpty()) return false;
+            dialog.FileName = answer;
+            return true;
+        };
+        QTest::mouseClick(form->CornerButtonSaveBmp, Qt::LeftButton);
+        return seen;
+    }
+
+    /// The format box as the user changes it.
+    void Choose(int index) { form->ComboBox1->setCurrentIndex(index); }
+
+    /// The files in `dir` besides the store's own.
+    QStringList FilesIn(const QString& dir) const {
+        QStringList files = QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+        files.removeIf(
+            [](const QString& name) { return name.startsWith(QStringLiteral("settings.ini")); });
+        return files;
+    }
+
+    std::unique_ptr<TOptionFrm> form;
+};
+
+TEST_F(ImageExport, EachFormatIsWrittenAtTheBitmapsOwnSize) {
+    struct Case {
+        int index;
+        const char* proposed;
+        const char* ext;
+        const char* readAs;
+        bool lossless;
+    };
+    const Case cases[] = {
+        {0, "MyTree01.jpg", "jpg", "jpeg", false}, {1, "MyTree01.tif", "tif", "tiff", true},
+        {2, "MyTree01.gif", "gif", "gif", false},  {3, "MyTree01.png", "png", "png", true},
+        {4, "MyTree01.bmp", "bmp", "bmp", true},
+    };
+    QCoreApplication::processEvents();  // the first paint, before the picture is taken
+    const QImage bitmap = window->TreeBitmap();
+    ASSERT_FALSE(bitmap.isNull());
+    const int passesBefore = window->passes.all;
+    // Start away from the first item so that choosing "jpeg" is a change too.
+    Choose(4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.proposed);
+        Choose(c.index);
+        const QString path = folder.filePath(QStringLiteral("tree.") + c.ext);
+        const Proposal seen = SaveAs(path);
+        EXPECT_EQ(seen.fileName, QString::fromLatin1(c.proposed));
+        EXPECT_EQ(seen.defaultExt, QString::fromLatin1(c.ext));
+
+        QImageReader reader(path);
+        EXPECT_EQ(reader.format(), QByteArray(c.readAs));
+        const QImage written = reader.read();
+        ASSERT_FALSE(written.isNull()) << reader.errorString().toStdString();
+        EXPECT_EQ(written.size(), bitmap.size());
+        if (c.lossless) {
+            EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32),
+                      bitmap.convertToFormat(QImage::Format_RGB32));
+        }
+    }
+    // Nothing was drawn for the export, and nothing was shown.
+    EXPECT_EQ(window->passes.all, passesBefore);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(ImageExport, TheNamesExtensionChoosesTheFormatNotTheBox) {
+    ASSERT_EQ(form->ComboBox1->currentText(), QStringLiteral("jpeg"));
+    const QString path = folder.filePath(QStringLiteral("Tree.PNG"));
+    SaveAs(path);
+    EXPECT_EQ(QImageReader(path).format(), QByteArray("png"));
+}
+
+TEST_F(ImageExport, ProposalsFollowTheBoxAndTheLastSave) {
+    EXPECT_EQ(SaveAs(QString()).fileName, QStringLiteral("MyTree01.jpg"));
+    EXPECT_TRUE(FilesIn(folder.path()).isEmpty());
+
+    Choose(1);
+    const Proposal tiff = SaveAs(folder.filePath(QStringLiteral("first.tif")));
+    EXPECT_EQ(tiff.fileName, QStringLiteral("MyTree01.tif"));
+    EXPECT_EQ(tiff.defaultExt, QStringLiteral("tif"));
+    // The second save in the same opening is offered the first one's full path.
+    EXPECT_EQ(SaveAs(QString()).fileName, folder.filePath(QStringLiteral("first.tif")));
+    // A change of format drops the folder and the name again.
+    Choose(0);
+    EXPECT_EQ(SaveAs(QString()).fileName, QStringLiteral("MyTree01.jpg"));
+    // And a fresh window starts from the beginning.
+    Choose(3);
+    form = std::make_unique<TOptionFrm>(window);
+    form->show();
+    EXPECT_EQ(form->ComboBox1->currentText(), QStringLiteral("jpeg"));
+    const Proposal fresh = SaveAs(QString());
+    EXPECT_EQ(fresh.fileName, QStringLiteral("MyTree01.jpg"));
+    EXPECT_EQ(fresh.defaultExt, QStringLiteral("jpg"));
+}
+
+TEST_F(ImageExport, AFailureIsToldNamingTheFileAndLeavesNothingBehind) {
+    QFile blocker(folder.filePath(QStringLiteral("not-a-folder")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    struct Case {
+        const char* what;
+        QString path;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"unknown extension", folder.filePath(QStringLiteral("tree.xyz")), ".xyz"},
+        {"no extension", folder.filePath(QStringLiteral("tree")), "extension"},
+        {"unwritable folder", folder.filePath(QStringLiteral("not-a-folder/tree.png")), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString message;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        bool answered = false;
+        AnswerModal<QMessageBox>(
+            [&](QMessageBox* box) {
+                message = box->text();
+                icon = box->icon();
+                box->button(QMessageBox::Ok)->click();
+            },
+            &answered);
+        SaveAs(c.path);
+        ASSERT_TRUE(answered);
+        EXPECT_EQ(icon, QMessageBox::Critical);
+        EXPECT_TRUE(message.contains(c.path)) << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromLatin1(c.reason))) << message.toStdString();
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(FilesIn(folder.path()), QStringList(QStringLiteral("not-a-folder")));
+    }
+}
+
+TEST_F(ImageExport, TheRealFileDialogAddsTheDefaultExtensionToATypedName) {
+    Choose(3);
+    const QString typed = folder.filePath(QStringLiteral("typed"));
+    bool answered = false;
+    AnswerModal<QFileDialog>(
+        [&](QFileDialog* dialog) {
+            EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+            EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("png"));
+            dialog->selectFile(typed);
+            QMetaObject::invokeMethod(dialog, "accept");  // as its Save button does
+        },
+        &answered);
+    QTest::mouseClick(form->CornerButtonSaveBmp, Qt::LeftButton);
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(QImageReader(typed + QStringLiteral(".png")).format(), QByteArray("png"));
+    EXPECT_EQ(form->SaveDialog1.FileName, typed + QStringLiteral(".png"));
+}
+
+}  // namespace
