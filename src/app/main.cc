@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "app/main_window.h"
+#include "forms/option_form_opener.h"
 #include "tree/random.h"
 
 int main(int, char** argv) {
@@ -12,6 +13,7 @@ int main(int, char** argv) {
     int argc = 1;
     QApplication app(argc, argv);
     TForm1 form;
+    InstallOptionFrmOpener(form);
     form.show();
     return app.exec();
 }
