@@ -40,7 +40,8 @@ std::optional<QString> WhatIsWrong(const QByteArray& bytes, QSettings::Status st
     }
     if (iniText) {
         QStringDecoder decoder(QStringDecoder::Utf8);
-        (void)decoder.decode(bytes);
+        const QString text = decoder.decode(bytes);  // decoding happens on conversion
+        (void)text;
         if (decoder.hasError()) return QStringLiteral("it is not UTF-8 text");
     }
     if (status == QSettings::FormatError) {
