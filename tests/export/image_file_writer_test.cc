@@ -136,6 +136,8 @@ struct FormatCase {
     const char* readAs;
 };
 
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+
 class WrittenFormat : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(WrittenFormat, ReadsBackAsTheTreeAtItsSize) {
@@ -177,7 +179,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{"tree.gif", QByteArray("GIF8"), "gif"},
                       FormatCase{"tree.png", QByteArray("\x89PNG\r\n\x1a\n", 8), "png"},
                       FormatCase{"TREE.PNG", QByteArray("\x89PNG\r\n\x1a\n", 8), "png"},
-                      FormatCase{"tree.bmp", QByteArray("BM"), "bmp"}));
+                      FormatCase{"tree.bmp", QByteArray("BM"), "bmp"}),
+    [](const ::testing::TestParamInfo<FormatCase>& info) {
+        return QString::fromLatin1(info.param.name).replace('.', '_').toStdString();
+    });
 
 TEST(WriteImageFile, ReplacesAnExistingFile) {
     QTemporaryDir dir;
@@ -275,5 +280,25 @@ TEST(WriteImageFile, FullDiskKeepsTheEarlierFile) {
         EXPECT_EQ(ReadAll(path), earlier) << name;
         EXPECT_EQ(Entries(dir.path()), QStringList{name}) << "a temporary file was left behind";
         QFile::remove(path);
+    }
+}
+
+TEST(WriteImageFile, TranslucentPictureKeepsAlphaOrLiesOnWhite) {
+    QImage translucent(16, 16, QImage::Format_ARGB32_Premultiplied);
+    translucent.fill(QColor(255, 0, 0, 128));
+    QTemporaryDir dir;
+    for (const char* name : {"t.png", "t.tif", "t.jpg", "t.bmp", "t.gif"}) {
+        const QString path = dir.filePath(name);
+        ASSERT_EQ(WriteImageFile(translucent, path), QString());
+        const QRgb back = QImage(path).convertToFormat(QImage::Format_ARGB32).pixel(8, 8);
+        const bool keepsAlpha =
+            QByteArray(name).endsWith("png") || QByteArray(name).endsWith("tif");
+        if (keepsAlpha) {
+            EXPECT_NEAR(qAlpha(back), 128, 1) << name;
+            EXPECT_NEAR(qRed(back), 255, 2) << name;
+        } else {
+            EXPECT_EQ(qAlpha(back), 255) << name;
+            EXPECT_LE(ChannelDistance(back, qRgb(255, 127, 127)), 6) << name;
+        }
     }
 }
