@@ -45,6 +45,8 @@ TreeParameters FormsTest::Distinctive() {
     return p;
 }
 
+QString LookDir() { return qEnvironmentVariable("SYLVANOR_LOOK_DIR"); }
+
 void ExpectSameSlotParams(const TreeParameters& expected, const TreeParameters& actual) {
     EXPECT_EQ(expected.TW, actual.TW);
     EXPECT_EQ(expected.TL, actual.TL);

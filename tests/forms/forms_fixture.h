@@ -58,5 +58,9 @@ protected:
     TForm1* window = nullptr;
 };
 
+/// Where the tests put pictures for a person to look at (the windows as grabbed, the exported
+/// files): the folder named by SYLVANOR_LOOK_DIR, or empty when unset, and then nothing is kept.
+QString LookDir();
+
 /// Checks the fifteen parameters a slot keeps; the rate as the 32-bit float the slot holds.
 void ExpectSameSlotParams(const TreeParameters& expected, const TreeParameters& actual);

@@ -2,6 +2,7 @@
 // the main window's tree bitmap, and failures told to the user without leaving a file behind.
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QImage>
 #include <QImageReader>
@@ -77,7 +78,12 @@ TEST_F(ImageExport, EachFormatIsWrittenAtTheBitmapsOwnSize) {
         {2, "MyTree01.gif", "gif", "gif", false},  {3, "MyTree01.png", "png", "png", true},
         {4, "MyTree01.bmp", "bmp", "bmp", true},
     };
-    QCoreApplication::processEvents();  // the first paint, before the picture is taken
+    // Autumn leaves in four translucent colours: the hardest picture for the GIF's palette.
+    window->params.LFOn = true;
+    window->params.LT = 3;
+    window->params.NB = 7;
+    window->Sylvanor1();
+    QCoreApplication::processEvents();  // pending paints, before the picture is taken
     const QImage bitmap = window->TreeBitmap();
     ASSERT_FALSE(bitmap.isNull());
     const int passesBefore = window->passes.all;
@@ -96,6 +102,11 @@ TEST_F(ImageExport, EachFormatIsWrittenAtTheBitmapsOwnSize) {
         const QImage written = reader.read();
         ASSERT_FALSE(written.isNull()) << reader.errorString().toStdString();
         EXPECT_EQ(written.size(), bitmap.size());
+        if (!LookDir().isEmpty()) {
+            const QString kept = LookDir() + QStringLiteral("/export.") + c.ext;
+            QFile::remove(kept);
+            QFile::copy(path, kept);
+        }
         if (c.lossless) {
             EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32),
                       bitmap.convertToFormat(QImage::Format_RGB32));

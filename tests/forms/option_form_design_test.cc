@@ -13,6 +13,8 @@
 #include "forms/option_form.h"
 #include "forms/save_data_form.h"
 #include "forms_fixture.h"
+#include "store/memory_slots.h"
+#include "store/settings_store.h"
 
 namespace {
 
@@ -60,6 +62,23 @@ TEST_F(OptionFormDesign, SaveLoadWindowHasItsControlsAtTheirPlaces) {
         EXPECT_EQ(form.ButtonClear[i]->text(), QStringLiteral("Clear"));
         EXPECT_EQ(form.ButtonClear[i]->geometry(), QRect(467, y, 45, 22));
     }
+}
+
+TEST_F(OptionFormDesign, WindowsCanBeLookedAt) {
+    if (LookDir().isEmpty()) GTEST_SKIP() << "set SYLVANOR_LOOK_DIR to keep the pictures";
+    {
+        SettingsStore store;
+        WriteIniFile(store, SlotPrefix(1), TreeParameters(), QStringLiteral("Default tree"));
+        WriteIniFile(store, SlotPrefix(4), TreeParameters(), QStringLiteral("桜の木"));
+        WriteIniFile(store, SlotPrefix(10), TreeParameters(), QStringLiteral("Winter oak"));
+    }
+    TOptionFrm form(window);
+    form.show();
+    EXPECT_TRUE(form.grab().save(LookDir() + QStringLiteral("/option_form.png")));
+    window->TreeName = QStringLiteral("Winter oak");
+    TSaveDataFrm dialog(&form);
+    dialog.show();
+    EXPECT_TRUE(dialog.grab().save(LookDir() + QStringLiteral("/save_data_form.png")));
 }
 
 TEST_F(OptionFormDesign, TabGoesDownTheSaveThenReadThenClearColumnsThenAlongTheBottom) {
