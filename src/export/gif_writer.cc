@@ -3,9 +3,10 @@
 #include <gif_lib.h>
 #include <libimagequant.h>
 
-#include <QPainter>
 #include <memory>
 #include <vector>
+
+#include "export/on_white.h"
 
 namespace {
 
@@ -16,16 +17,6 @@ struct LiqDeleter {
 };
 template <class T>
 using LiqPtr = std::unique_ptr<T, LiqDeleter>;
-
-/// The picture as straight RGBA bytes, every pixel opaque, composited on white.
-QImage OpaqueRgba(const QImage& image) {
-    QImage flat(image.size(), QImage::Format_RGB32);
-    flat.fill(Qt::white);
-    QPainter painter(&flat);
-    painter.drawImage(0, 0, image);
-    painter.end();
-    return flat.convertToFormat(QImage::Format_RGBA8888);
-}
 
 QString LiqReason(liq_error e) {
     switch (e) {
@@ -61,7 +52,7 @@ QString WriteGif(const QImage& image, QIODevice& device) {
             .arg(width)
             .arg(height);
 
-    const QImage rgba = OpaqueRgba(image);
+    const QImage rgba = OnWhite(image).convertToFormat(QImage::Format_RGBA8888);
     if (rgba.isNull()) return QStringLiteral("out of memory while preparing the picture");
     std::vector<void*> rows(height);
     for (int y = 0; y < height; ++y) rows[y] = const_cast<uchar*>(rgba.constScanLine(y));

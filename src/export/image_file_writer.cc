@@ -3,10 +3,10 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QPainter>
 #include <QSaveFile>
 
 #include "export/gif_writer.h"
+#include "export/on_white.h"
 
 namespace {
 
@@ -34,13 +34,7 @@ bool IsOpaque(const QImage& image) {
 QImage ForEncoder(const QImage& image, const QByteArray& format) {
     const bool keepsAlpha = format == "png" || format == "tiff";
     if (keepsAlpha && !IsOpaque(image)) return image;
-    if (!image.hasAlphaChannel()) return image;
-    QImage flat(image.size(), QImage::Format_RGB32);
-    flat.fill(Qt::white);
-    QPainter painter(&flat);
-    painter.drawImage(0, 0, image);
-    painter.end();
-    return flat;
+    return image.hasAlphaChannel() ? OnWhite(image) : image;
 }
 
 }  // namespace
