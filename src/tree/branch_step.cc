@@ -29,6 +29,15 @@ RectF Square(PointF c, int64_t radius) {
 
 }  // namespace
 
+long double TreeDrawing::SpreadFactor(int32_t Level) {
+    if (Level < 0 || Level >= kCachedLevels) return Power(P.GR, Level);
+    if (!spreadFactorKnown[Level]) {
+        spreadFactor[Level] = Power(P.GR, Level);
+        spreadFactorKnown[Level] = true;
+    }
+    return spreadFactor[Level];
+}
+
 void TreeDrawing::DrawBranch(const RectF& R, int32_t Num, bool DirLeft, int32_t Level) {
     if (!WithinForm(R)) return;
 
@@ -44,7 +53,7 @@ void TreeDrawing::DrawBranch(const RectF& R, int32_t Num, bool DirLeft, int32_t 
     if (P.BLVar) L = Round(L * (Random(60) + 970) / 1000);
 
     auto sideDirection = [&](int sign) {
-        long double s = Power(P.GR, Level) * P.BW * kPi / 180;
+        long double s = SpreadFactor(Level) * P.BW * kPi / 180;
         if (P.BWVar) s = s * (Random(80) + 960) / 1000;
         long double a = theta + sign * s;
         if (P.BDir == 1) a = GoUpAngle(a, Num);
@@ -70,7 +79,7 @@ void TreeDrawing::DrawBranch(const RectF& R, int32_t Num, bool DirLeft, int32_t 
     }
 
     canvas.BeginScene();
-    const int64_t w = StrokeThickness(P.TW, Level);
+    const int64_t w = Thickness(Level);
     canvas.stroke.color = depthColour(S.TrColor, S.ChgColor, Level);
     canvas.stroke.thickness = static_cast<float>(w);
     canvas.stroke.cap = StrokeCap::Round;

@@ -4,7 +4,9 @@
 #include <limits>
 
 int64_t Round(long double x) {
-    const long double r = std::nearbyintl(x);  // the default rounding mode: halves to even
+    // rintl rounds in the default mode, halves to even, like nearbyintl but without saving and
+    // restoring the floating-point environment on every call.
+    const long double r = std::rintl(x);
     if (!(r >= -9223372036854775808.0L && r < 9223372036854775808.0L)) {
         return std::numeric_limits<int64_t>::min();
     }

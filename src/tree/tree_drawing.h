@@ -6,6 +6,7 @@
 // generator (tree/random.h) in a fixed order, so a seeded pass is reproducible to the bit.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "tree/application_settings.h"
@@ -65,6 +66,16 @@ public:
     static int64_t StrokeThickness(int32_t TW, int32_t Level);
 
 private:
+    /// StrokeThickness and GR^Level for this pass's levels, worked out once per level: every
+    /// stroke needs them and the power is among the costliest operations of a pass.
+    int64_t Thickness(int32_t Level);
+    long double SpreadFactor(int32_t Level);
+
+    static constexpr int kCachedLevels = 32;
+    std::array<int64_t, kCachedLevels> thickness{};  ///< 0: not yet known
+    std::array<long double, kCachedLevels> spreadFactor{};
+    std::array<bool, kCachedLevels> spreadFactorKnown{};
+
     const TreeParameters& P;
     const ApplicationSettings& S;
     Canvas& canvas;

@@ -13,6 +13,12 @@ int64_t TreeDrawing::StrokeThickness(int32_t TW, int32_t Level) {
     return w <= 0 ? 1 : w;
 }
 
+int64_t TreeDrawing::Thickness(int32_t Level) {
+    if (Level < 0 || Level >= kCachedLevels) return StrokeThickness(P.TW, Level);
+    if (thickness[Level] == 0) thickness[Level] = StrokeThickness(P.TW, Level);
+    return thickness[Level];
+}
+
 namespace {
 
 /// The angle offset of a control point: 0.15 to 0.59 radians on the side given by sign.
@@ -58,7 +64,7 @@ void TreeDrawing::DrawWindingBranch(const RectF& R, int32_t Level) {
 
     canvas.BeginScene();
     canvas.stroke.color = depthColour(S.TrColor, S.ChgColor, Level);
-    canvas.stroke.thickness = static_cast<float>(StrokeThickness(P.TW, Level));
+    canvas.stroke.thickness = static_cast<float>(Thickness(Level));
     canvas.stroke.cap = StrokeCap::Round;
     canvas.DrawPath(path, 1.0f);
     canvas.EndScene();
