@@ -26,7 +26,8 @@ public slots:
     void FormCreate();
     /// An empty name gets the one message of its own and leaves the dialog open; otherwise the
     /// slot Form1->SaveTreeMemNum is written (the store synchronized), the name goes back
-    /// through Form1->TreeName and the dialog closes.
+    /// through Form1->TreeName and the dialog closes. A settings file that cannot be written is
+    /// told in an error box naming it, and the dialog stays open.
     void SaveDataButtonClick();
     /// Closes without writing; Form1->TreeName keeps the name the dialog was opened with.
     void CancelButtonClick();

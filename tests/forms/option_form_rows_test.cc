@@ -1,5 +1,6 @@
 // The ten rows of the save/load window: save through the naming dialog, read, clear, and the
 // name list stored on closing.
+#include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -101,6 +102,35 @@ TEST_F(OptionFormRows, EmptyNameIsRefusedWithAMessageThenANamedSaveWritesTheSlot
     EXPECT_EQ(form->Edit[4]->text(), QStringLiteral("  Oak "));
     EXPECT_EQ(StoredNames()[4], QStringLiteral("  Oak "));
     ExpectSameSlotParams(Distinctive(), StoredParams(5));
+}
+
+TEST_F(OptionFormRows, ASaveTheSettingsFileRefusesIsToldAndNotPassedOffAsDone) {
+    QFile blocker(folder.filePath(QStringLiteral("not-a-folder")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString unwritable = folder.filePath(QStringLiteral("not-a-folder/settings.ini"));
+    SettingsStore::UseFile(unwritable);
+    auto form = Open();
+    QString message;
+    bool dialogStayed = false;
+    bool answered = false;
+    AnswerModal<TSaveDataFrm>(
+        [&](TSaveDataFrm* dialog) {
+            AnswerModal<QMessageBox>([&](QMessageBox* box) {
+                message = box->text();
+                box->button(QMessageBox::Ok)->click();
+            });
+            QTest::keyClicks(dialog->SaveTreeNameEdit, QStringLiteral("Fir"));
+            QTest::mouseClick(dialog->SaveDataButton, Qt::LeftButton);
+            dialogStayed = dialog->isVisible();
+            QTest::mouseClick(dialog->CancelButton, Qt::LeftButton);
+        },
+        &answered);
+    QTest::mouseClick(form->ButtonW[5], Qt::LeftButton);
+    ASSERT_TRUE(answered);
+    EXPECT_TRUE(message.contains(unwritable)) << message.toStdString();
+    EXPECT_TRUE(dialogStayed);
+    EXPECT_EQ(form->Edit[5]->text(), QString());
 }
 
 TEST_F(OptionFormRows, SavingOverANamedSlotOffersItsNameAndReplacesItWithoutAsking) {
