@@ -13,7 +13,9 @@
 
 class SettingsStore {
 public:
-    /// The user's store, or the file set with UseFile.
+    /// The user's store, or the file set with UseFile. Opening checks the file once per run:
+    /// one that cannot be parsed or opened is copied beside itself before anything may write to
+    /// it (see fileTrouble), because the INI writer would rewrite it from the part it parsed.
     SettingsStore();
     ~SettingsStore();
 
@@ -28,7 +30,9 @@ public:
     bool boolForKey(const QString& key) const;
     std::optional<QString> stringForKey(const QString& key) const;  ///< nullopt: no text
 
-    /// Typed writes, replacing any earlier value. A float written reads back as the same float.
+    /// Typed writes, replacing any earlier value. Every value is kept as plain text (integers in
+    /// decimal, floats in their shortest exact form, booleans as true/false) so the file stays
+    /// readable and a float written reads back as the same float.
     void setInteger(int64_t value, const QString& key);
     void setFloat(float value, const QString& key);
     void setBool(bool value, const QString& key);
