@@ -24,7 +24,7 @@ namespace {
 
 /// A stored window side beyond this comes from a damaged store; opening at it would ask for a
 /// tree bitmap of gigabytes.
-constexpr int kLargestRestoredSide = 10000;
+constexpr int kLargestRestoredSide = 8192;
 
 }  // namespace
 
@@ -188,6 +188,7 @@ void TForm1::showEvent(QShowEvent* event) {
     if (!warningsShown) {
         warningsShown = true;
         frameAdjustPending = true;
+        AdjustForFrame();  // some platforms know the frame at once, others tell it later
         // After the window is up, and without blocking: the event loop (or a test) goes on.
         if (!startupWarnings.isEmpty()) QTimer::singleShot(0, this, &TForm1::ShowStartupWarnings);
     }

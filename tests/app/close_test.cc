@@ -1,0 +1,69 @@
+// Closing the window writes the geometry and the tree parameters, nothing else.
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+
+#include "app_fixture.h"
+
+namespace {
+
+using CloseTest = AppTest;
+
+TEST_F(CloseTest, ClosingWritesTheNineteenKeysAndANoLevelTreeComesBackWithFive) {
+    {
+        SettingsStore store;
+        store.setObject("$FF112233", "Application.TreeColor");
+        store.synchronize();
+    }
+    {
+        auto form = OpenShown();
+        form->Button3->click();  // preset C
+        for (int i = 0; i < 15; ++i) form->CornerButtonBack->click();
+        ASSERT_EQ(form->params.NB, 0);
+        form->close();
+    }
+    QSettings file(storePath, QSettings::IniFormat);
+    QStringList keys = file.allKeys();
+    keys.sort();
+    const QStringList expected = {"Application.TreeColor",
+                                  "Option.BranchDirection",
+                                  "Option.BranchLengthVar",
+                                  "Option.BranchWidthVar",
+                                  "Option.Leaf",
+                                  "Option.NumberOfDivision",
+                                  "Option.RandomTree",
+                                  "Option.TypeOfLeaf",
+                                  "Option.WindingBranch",
+                                  "Sylvanor.BranchLength",
+                                  "Sylvanor.BranchWidth",
+                                  "Sylvanor.CenterBranchLength",
+                                  "Sylvanor.GRate",
+                                  "Sylvanor.NumOfBranch",
+                                  "Sylvanor.TreeLength",
+                                  "Sylvanor.TreeWidth",
+                                  "Window.Height",
+                                  "Window.Left",
+                                  "Window.Top",
+                                  "Window.Width"};
+    EXPECT_EQ(keys, expected);
+
+    SettingsStore store;
+    EXPECT_EQ(store.integerForKey("Sylvanor.NumOfBranch"), 0);
+    EXPECT_EQ(store.integerForKey("Sylvanor.TreeLength"), 45);
+    EXPECT_EQ(store.integerForKey("Sylvanor.CenterBranchLength"), 206);
+    EXPECT_EQ(store.floatForKey("Sylvanor.GRate"), 0.919f);
+    EXPECT_EQ(store.integerForKey("Option.TypeOfLeaf"), 2);
+    EXPECT_EQ(store.integerForKey("Option.NumberOfDivision"), 1);
+    EXPECT_TRUE(store.boolForKey("Option.BranchLengthVar"));
+    EXPECT_EQ(store.integerForKey("Window.Width"), 800);
+    EXPECT_EQ(store.integerForKey("Window.Height"), 600);
+    EXPECT_EQ(store.stringForKey("Application.TreeColor"), QString("$FF112233"));
+
+    auto again = Open();
+    EXPECT_EQ(again->params.NB, 5);
+    EXPECT_EQ(again->params.TL, 45);
+    // The bar moved from its design value to 919, and its handler took GR from it.
+    EXPECT_EQ(again->params.GR, 0.919L);
+}
+
+}  // namespace

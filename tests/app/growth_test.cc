@@ -1,0 +1,119 @@
+// Growing and shrinking by button and wheel, and the layout on resizing.
+#include <QApplication>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QWheelEvent>
+
+#include "app/tree_image.h"
+#include "app_fixture.h"
+#include "tree/round.h"
+
+namespace {
+
+using GrowthTest = AppTest;
+
+TEST_F(GrowthTest, GrowStopsAtTheLimitAndStillDraws) {
+    auto form = Open();
+    struct Row {
+        int32_t ND, MaxNB, before, after;
+    };
+    const Row rows[] = {
+        {2, 12, 5, 6},   {2, 12, 0, 1}, {2, 12, 12, 12},  // at the limit: kept
+        {1, 12, 15, 12},                                  // above it: drops to it
+        {3, 12, 6, 7},   {3, 12, 7, 7}, {3, 12, 9, 7},
+        {3, 5, 3, 0},    {3, 4, 0, -1},  // a limit of 0 or below is set as it is
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message()
+                     << "ND " << r.ND << " MaxNB " << r.MaxNB << " NB " << r.before);
+        form->params.ND = r.ND;
+        form->settings.MaxNB = r.MaxNB;
+        form->params.NB = r.before;
+        form->passes = {};
+        form->CornerButtonDraw->click();
+        EXPECT_EQ(form->params.NB, r.after);
+        EXPECT_EQ(form->EditNB->text(), QString::number(r.after));
+        EXPECT_EQ(form->passes.all, 1);
+    }
+}
+
+TEST_F(GrowthTest, ShrinkStopsAtNoLevelsWithoutDrawing) {
+    auto form = Open();
+    form->params.NB = 1;
+    form->passes = {};
+    form->CornerButtonBack->click();
+    EXPECT_EQ(form->params.NB, 0);
+    EXPECT_EQ(form->EditNB->text(), "0");
+    EXPECT_EQ(form->passes.all, 1);
+    EXPECT_TRUE(IsBlank(form->TreeBitmap()));
+
+    form->EditNB->setText("marker");
+    form->CornerButtonBack->click();
+    EXPECT_EQ(form->params.NB, 0);
+    EXPECT_EQ(form->EditNB->text(), "marker");  // not even the text is touched
+    EXPECT_EQ(form->passes.all, 1);
+
+    form->params.NB = -3;  // a negative count from a slot: shrinking leaves it
+    form->CornerButtonBack->click();
+    EXPECT_EQ(form->params.NB, -3);
+}
+
+TEST_F(GrowthTest, TheWheelMovesOneLevelPerEventWhateverItsSize) {
+    auto form = Open();
+    auto turn = [&](int delta) {
+        QWheelEvent event(QPointF(100, 100), QPointF(100, 100), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(form.get(), &event);
+    };
+    ASSERT_EQ(form->params.NB, 5);
+    turn(120 * 6);
+    EXPECT_EQ(form->params.NB, 6);
+    turn(-120 * 4);
+    turn(-1);
+    EXPECT_EQ(form->params.NB, 4);
+    form->passes = {};
+    turn(0);
+    EXPECT_EQ(form->params.NB, 4);
+    EXPECT_EQ(form->passes.all, 0);
+    EXPECT_EQ(form->EditNB->text(), "4");
+}
+
+TEST_F(GrowthTest, ResizingLaysOutAndSpringsBackToTheMinimum) {
+    auto form = OpenShown();
+    // The outer size is what start-up asked for, whatever frame the platform draws.
+    EXPECT_EQ(form->frameGeometry().size(), QSize(800, 600));
+    // The layout follows the client size: the panel centred (halves to even) and 4 pixels
+    // above the bottom, the image over the rest.
+    auto expectLaidOut = [&] {
+        const int cw = form->width();
+        const int ch = form->height();
+        EXPECT_EQ(form->Panel2->geometry(),
+                  QRect(static_cast<int>(Round((cw - 737) / 2.0L)), ch - 165, 737, 161));
+        EXPECT_EQ(form->Image1->geometry(), QRect(0, 0, cw, ch - 169));
+    };
+    expectLaidOut();
+
+    form->resize(1001, 700);
+    QTRY_COMPARE(form->size(), QSize(1001, 700));
+    EXPECT_EQ(form->Panel2->geometry(), QRect(132, 535, 737, 161));
+    EXPECT_EQ(form->Image1->geometry(), QRect(0, 0, 1001, 531));
+    form->Image1->repaint();
+    // The bitmap follows the outer size, frame included.
+    EXPECT_EQ(form->TreeBitmap().size(), form->frameGeometry().size() - QSize(4, 198));
+
+    form->resize(500, 400);
+    QTRY_COMPARE(form->frameGeometry().size(), QSize(800, 600));
+    QTRY_VERIFY(form->Image1->width() == form->width());
+    expectLaidOut();
+
+    form->resize(900, 590);
+    QTRY_COMPARE(form->frameGeometry().height(), 600);
+    EXPECT_EQ(form->width(), 900);
+    QTRY_VERIFY(form->Image1->height() == form->height() - 169);
+    expectLaidOut();
+    EXPECT_EQ(form->Panel2->x(), 82);  // 81.5 goes to the even 82
+}
+
+}  // namespace
