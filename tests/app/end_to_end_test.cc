@@ -1,0 +1,175 @@
+// The real program on a virtual X display: a first start draws the tree, the window sits idle
+// without using the processor, a press on "枝を増やす" grows the tree, and closing the window
+// keeps the new level count in the store.
+//
+// The outer test starts this same test program again under xvfb-run, where the inner test
+// drives the program with xdotool and looks at it with ImageMagick's import.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <iostream>
+
+#include "store/settings_store.h"
+#include "x11_close.h"
+
+namespace {
+
+constexpr char kInside[] = "SYLVANOR_END_TO_END_INSIDE";
+
+QString Tool(const char* name) { return QStandardPaths::findExecutable(QString::fromLatin1(name)); }
+
+/// Runs a tool to its end and gives its standard output; empty on failure.
+QByteArray RunTool(const QString& program, const QStringList& args, int timeoutMs = 20000) {
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(timeoutMs) || p.exitCode() != 0) return {};
+    return p.readAllStandardOutput();
+}
+
+QString ProgramPath() {
+    const QByteArray build = qgetenv("SYLVANOR_BUILD_DIR");
+    const QString dir = build.isEmpty() ? QCoreApplication::applicationDirPath() + "/.."
+                                        : QString::fromLocal8Bit(build);
+    return dir + "/src/sylvanor";
+}
+
+/// Processor time (user and system) the process has used, in clock ticks.
+long long CpuTicks(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray line = stat.readAll();
+    // The command name in parentheses may hold spaces; fields are counted after it.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13) return -1;
+    return fields[11].toLongLong() + fields[12].toLongLong();  // utime, stime
+}
+
+TEST(EndToEnd, TheProgramUnderAVirtualDisplay) {
+    if (qEnvironmentVariableIsSet(kInside)) GTEST_SKIP() << "this is the inner run";
+    for (const char* tool : {"xvfb-run", "xdotool", "import"}) {
+        if (Tool(tool).isEmpty()) GTEST_SKIP() << tool << " is not installed";
+    }
+    ASSERT_TRUE(QFile::exists(ProgramPath())) << ProgramPath().toStdString();
+
+    QProcess inner;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kInside, "1");
+    inner.setProcessEnvironment(env);
+    inner.setProcessChannelMode(QProcess::MergedChannels);
+    inner.start(Tool("xvfb-run"),
+                {"-a", "-s", "-screen 0 1024x768x24", QCoreApplication::applicationFilePath(),
+                 "--gtest_filter=EndToEndInside.*"});
+    ASSERT_TRUE(inner.waitForFinished(120000));
+    const QByteArray output = inner.readAll();
+    EXPECT_EQ(inner.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+}
+
+class EndToEndInside : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!qEnvironmentVariableIsSet(kInside)) GTEST_SKIP() << "runs only under xvfb-run";
+        ASSERT_TRUE(work.isValid());
+    }
+
+    void TearDown() override {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished(5000);
+        }
+        if (HasFailure()) {
+            work.setAutoRemove(false);
+            std::cerr << "Screenshots and store kept in " << work.path().toStdString() << "\n";
+        }
+    }
+
+    /// The whole screen, as the user sees it.
+    QImage Screenshot(const QString& name) {
+        const QString file = work.filePath(name + ".png");
+        RunTool(Tool("import"), {"-window", "root", file});
+        return QImage(file);
+    }
+
+    QTemporaryDir work;
+    QProcess program;
+};
+
+TEST_F(EndToEndInside, StartGrowCloseAndKeepTheCount) {
+    // A new user: empty home, nothing stored.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("QT_QPA_PLATFORM");
+    env.remove(kInside);
+    env.insert("HOME", work.filePath("home"));
+    env.insert("XDG_CONFIG_HOME", work.filePath("config"));
+    env.insert("XDG_RUNTIME_DIR", work.path());
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(ProgramPath(), {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+
+    QByteArray window;
+    QElapsedTimer clock;
+    clock.start();
+    while (window.isEmpty() && clock.elapsed() < 15000) {
+        window = RunTool(Tool("xdotool"), {"search", "--name", "^Sylvanor for MacOSX$"}).trimmed();
+        if (window.isEmpty()) QThread::msleep(100);
+    }
+    ASSERT_FALSE(window.isEmpty()) << "no window came up";
+    window = window.split('\n').first();
+
+    // No window manager: the window stands at 0, 0 at its default 800 x 600, and the trunk,
+    // 23 pixels thick and 115 long, stands on the picture's bottom edge at x 400 (y 402).
+    const QColor trunk(0x54, 0x30, 0x0E);
+    QImage shot;
+    clock.restart();
+    do {
+        QThread::msleep(200);
+        shot = Screenshot("start");
+    } while ((shot.isNull() || shot.pixelColor(400, 380) != trunk) && clock.elapsed() < 10000);
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_EQ(shot.pixelColor(400, 380), trunk);
+    EXPECT_EQ(shot.pixelColor(400, 300), trunk);
+    EXPECT_EQ(shot.pixelColor(420, 380), QColor(Qt::white));  // beside the trunk
+
+    // Idle means idle: no timer, no repaint feeding itself.
+    QThread::msleep(300);
+    const long long before = CpuTicks(program.processId());
+    QThread::msleep(1500);
+    const long long after = CpuTicks(program.processId());
+    ASSERT_GE(before, 0);
+    EXPECT_LE(after - before, 2) << "the idle window used processor time";
+
+    // "枝を増やす": the panel is centred 4 pixels above the bottom of the 800 x 600 client,
+    // at (32, 435); the button's middle is at (542 + 56, 5 + 12) inside it.
+    RunTool(Tool("xdotool"), {"mousemove", "--sync", "630", "452"});
+    RunTool(Tool("xdotool"), {"click", "1"});
+    QThread::msleep(500);
+    Screenshot("grown");
+
+    ASSERT_TRUE(AskWindowToClose(qgetenv("DISPLAY"), window.toULong()));
+    ASSERT_TRUE(program.waitForFinished(10000)) << "the window did not close";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+
+    QStringList stores;
+    QDirIterator it(work.filePath("config"), {"*.conf", "*.ini"}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) stores << it.next();
+    ASSERT_EQ(stores.size(), 1) << stores.join(", ").toStdString();
+    SettingsStore::UseFile(stores.front());
+    SettingsStore store;
+    EXPECT_EQ(store.integerForKey("Sylvanor.NumOfBranch"), 6);
+    EXPECT_EQ(store.integerForKey("Window.Width"), 800);
+    EXPECT_EQ(store.integerForKey("Window.Height"), 600);
+    SettingsStore::UseFile(QString());
+}
+
+}  // namespace
