@@ -13,6 +13,7 @@
 #include "app/main_window.h"
 #include "app/tree_icon.h"
 #include "app/tree_image.h"
+#include "forms/rounded_button.h"
 
 namespace {
 
@@ -69,9 +70,12 @@ B* MakeToggle(QWidget* parent, const char* name, const QString& text, int x, int
     return button;
 }
 
+/// A rounded button looks like the rounded buttons of the small windows.
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, int x, int y, int w,
-                        int h, bool takesFocus) {
-    auto* button = Named(new QPushButton(text, parent), name);
+                        int h, bool takesFocus, bool rounded = false) {
+    QPushButton* button =
+        rounded ? NewRoundedButton(QString::fromLatin1(name), text, QRect(x, y, w, h), parent)
+                : Named(new QPushButton(text, parent), name);
     button->setGeometry(x, y, w, h);
     button->setAutoDefault(false);
     if (!takesFocus) button->setFocusPolicy(Qt::NoFocus);
@@ -156,12 +160,12 @@ void TForm1::BuildPanel() {
 
     EditNB = MakeValueBox(p, "EditNB", QStringLiteral("0"), 502, 17, 33, 22);
     // The three tree buttons keep keyboard focus, so the tree can be grown from the keyboard.
-    CornerButtonDraw =
-        MakeButton(p, "CornerButtonDraw", QStringLiteral("枝を増やす"), 542, 5, 113, 24, true);
-    CornerButtonBack =
-        MakeButton(p, "CornerButtonBack", QStringLiteral("枝を減らす"), 542, 32, 113, 24, true);
-    CornerButtonRedraw =
-        MakeButton(p, "CornerButtonRedraw", QStringLiteral("書き直す"), 660, 18, 70, 22, true);
+    CornerButtonDraw = MakeButton(p, "CornerButtonDraw", QStringLiteral("枝を増やす"), 542, 5, 113,
+                                  24, true, true);
+    CornerButtonBack = MakeButton(p, "CornerButtonBack", QStringLiteral("枝を減らす"), 542, 32, 113,
+                                  24, true, true);
+    CornerButtonRedraw = MakeButton(p, "CornerButtonRedraw", QStringLiteral("書き直す"), 660, 18,
+                                    70, 22, true, true);
 
     Label7 = MakeLabel(p, "Label7", QStringLiteral("プリセット："), 595, 65);
     Button1 = MakeButton(p, "Button1", QStringLiteral("A"), 600, 82, 28, 22, false);
@@ -170,7 +174,7 @@ void TForm1::BuildPanel() {
     Button4 = MakeButton(p, "Button4", QStringLiteral("D"), 696, 82, 28, 22, false);
     Label8 = MakeLabel(p, "Label8", QStringLiteral("ユーザ設定："), 594, 114);
     CornerButtonOption = MakeButton(p, "CornerButtonOption", QStringLiteral("保存／読み込み"), 602,
-                                    131, 120, 22, false);
+                                    131, 120, 22, false, true);
 }
 
 void TForm1::ConnectHandlers() {
