@@ -7,6 +7,7 @@
 #include <QSlider>
 
 #include "app/main_window.h"
+#include "tree/presets.h"
 #include "tree/round.h"
 
 namespace {
@@ -138,19 +139,6 @@ void TForm1::CheckBoxWBChange() {
     Sylvanor1();
 }
 
-namespace {
-
-// clang-format off
-// The four presets, in the members' declaration order:
-//  TW   TL   BL  BW  GR      CBL  NB  LFOn   LT BLVar BWVar RandDiv WB     ND BDir
-const TreeParameters kPresetA{20, 135, 75, 36, 0.87L,  100, 11, false, 1, true, true, false, false, 2, 0};
-const TreeParameters kPresetB{10, 109, 71, 41, 0.851L, 125, 7,  true,  1, true, true, false, false, 3, 0};
-const TreeParameters kPresetC{20, 45,  50, 56, 0.919L, 206, 12, true,  2, true, true, false, false, 1, 0};
-const TreeParameters kPresetD{11, 109, 59, 69, 0.813L, 152, 7,  true,  3, true, true, false, true,  3, 1};
-// clang-format on
-
-}  // namespace
-
 void TForm1::ApplyPreset(const TreeParameters& preset) {
     // The level count is the preset's own, whatever the level limit is.
     params = preset;
@@ -158,10 +146,10 @@ void TForm1::ApplyPreset(const TreeParameters& preset) {
     Sylvanor1();
 }
 
-void TForm1::Button1Click() { ApplyPreset(kPresetA); }
-void TForm1::Button2Click() { ApplyPreset(kPresetB); }
-void TForm1::Button3Click() { ApplyPreset(kPresetC); }
-void TForm1::Button4Click() { ApplyPreset(kPresetD); }
+void TForm1::Button1Click() { ApplyPreset(Preset('A')); }
+void TForm1::Button2Click() { ApplyPreset(Preset('B')); }
+void TForm1::Button3Click() { ApplyPreset(Preset('C')); }
+void TForm1::Button4Click() { ApplyPreset(Preset('D')); }
 
 QString AboutMessage() {
     const QString ideo(QChar(0x3000));
