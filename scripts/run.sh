@@ -5,9 +5,8 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     out="${TMPDIR:-/tmp}/sylvanor-tree.png"
-    echo "No display here: drawing the tree with sylvanor-render instead."
-    build/src/sylvanor-render -o "$out"
-    echo "The tree is in $out"
+    build/src/sylvanor-render -o "$out" >/dev/null
+    echo "No display here: the stored tree was drawn by sylvanor-render into $out"
     exit 0
 fi
 exec build/src/sylvanor "$@"
