@@ -10,7 +10,9 @@ QColor ColorOf(uint32_t argb, float opacity) {
     return c;
 }
 
-QRectF RectOf(const RectF& r) { return QRectF(QPointF(r.Left, r.Top), QPointF(r.Right, r.Bottom)); }
+QRectF RectOf(const RectF& r) {
+    return QRectF(QPointF(r.Left, r.Top), QPointF(r.Right, r.Bottom)).normalized();
+}
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "render/svg_canvas.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 std::string FloatText(float value) {
@@ -41,12 +42,13 @@ std::string StrokeAttributes(const Stroke& stroke, float opacity) {
            (stroke.cap == StrokeCap::Round ? "round" : "butt") + "\"";
 }
 
-/// The circle (or ellipse) inscribed in rect.
+/// The circle (or ellipse) inscribed in rect. A rectangle given corner to corner the other way
+/// round (a negative leaf size) is the same rectangle, so the radii are never negative.
 std::string Ellipse(const RectF& rect) {
     const float cx = static_cast<float>((static_cast<double>(rect.Left) + rect.Right) / 2);
     const float cy = static_cast<float>((static_cast<double>(rect.Top) + rect.Bottom) / 2);
-    const float rx = static_cast<float>((static_cast<double>(rect.Right) - rect.Left) / 2);
-    const float ry = static_cast<float>((static_cast<double>(rect.Bottom) - rect.Top) / 2);
+    const float rx = static_cast<float>(std::fabs(static_cast<double>(rect.Right) - rect.Left) / 2);
+    const float ry = static_cast<float>(std::fabs(static_cast<double>(rect.Bottom) - rect.Top) / 2);
     const std::string centre = "cx=\"" + FloatText(cx) + "\" cy=\"" + FloatText(cy) + "\"";
     if (rx == ry) return "<circle " + centre + " r=\"" + FloatText(rx) + "\"";
     return "<ellipse " + centre + " rx=\"" + FloatText(rx) + "\" ry=\"" + FloatText(ry) + "\"";
