@@ -64,7 +64,8 @@ TEST_F(DrawingTest, WindingSegmentTakesEightDrawsAndStartsItsControlPointsAtTheS
     const PointF P2{static_cast<float>(100 + off(d1, std::cos(A + s1 * p2x / 100.0L))),
                     static_cast<float>(300 + off(d1, std::sin(A + s1 * p2y / 100.0L)))};
 
-    const auto& curve = Drawn().back().path.elements;
+    const auto drawn = Drawn();
+    const auto& curve = drawn.back().path.elements;
     ASSERT_EQ(curve.size(), 2u);
     ASSERT_EQ(curve[1].kind, Path::Kind::CurveTo);
     EXPECT_EQ(curve[1].points[0].X, P1.X);
@@ -85,7 +86,8 @@ TEST_F(DrawingTest, ZeroLengthWindingSegmentStillDrawsEight) {
     SetRandomState(5);
     Drawing().DrawWindingBranch({7, 9, 7, 9}, 1);
     EXPECT_EQ(RandomState(), afterEight);
-    const auto& curve = Drawn().back().path.elements[1];
+    const auto drawn = Drawn();
+    const auto& curve = drawn.back().path.elements[1];
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(curve.points[i].X, 7);
         EXPECT_EQ(curve.points[i].Y, 9);
