@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-std::string FloatText(float value) {
+std::string ShortestFloatText(float value) {
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
@@ -29,7 +29,7 @@ std::string Opacity(uint32_t argb, float opacity) {
     return DoubleText((argb >> 24) / 255.0 * opacity);
 }
 
-std::string PointText(PointF p) { return FloatText(p.X) + " " + FloatText(p.Y); }
+std::string PointText(PointF p) { return ShortestFloatText(p.X) + " " + ShortestFloatText(p.Y); }
 
 std::string Paint(const char* kind, uint32_t argb, float opacity) {
     return std::string(" ") + kind + "=\"" + Rgb(argb) + "\" " + kind + "-opacity=\"" +
@@ -38,7 +38,7 @@ std::string Paint(const char* kind, uint32_t argb, float opacity) {
 
 std::string StrokeAttributes(const Stroke& stroke, float opacity) {
     return " fill=\"none\"" + Paint("stroke", stroke.color, opacity) + " stroke-width=\"" +
-           FloatText(stroke.thickness) + "\" stroke-linecap=\"" +
+           ShortestFloatText(stroke.thickness) + "\" stroke-linecap=\"" +
            (stroke.cap == StrokeCap::Round ? "round" : "butt") + "\"";
 }
 
@@ -49,9 +49,11 @@ std::string Ellipse(const RectF& rect) {
     const float cy = static_cast<float>((static_cast<double>(rect.Top) + rect.Bottom) / 2);
     const float rx = static_cast<float>(std::fabs(static_cast<double>(rect.Right) - rect.Left) / 2);
     const float ry = static_cast<float>(std::fabs(static_cast<double>(rect.Bottom) - rect.Top) / 2);
-    const std::string centre = "cx=\"" + FloatText(cx) + "\" cy=\"" + FloatText(cy) + "\"";
-    if (rx == ry) return "<circle " + centre + " r=\"" + FloatText(rx) + "\"";
-    return "<ellipse " + centre + " rx=\"" + FloatText(rx) + "\" ry=\"" + FloatText(ry) + "\"";
+    const std::string centre =
+        "cx=\"" + ShortestFloatText(cx) + "\" cy=\"" + ShortestFloatText(cy) + "\"";
+    if (rx == ry) return "<circle " + centre + " r=\"" + ShortestFloatText(rx) + "\"";
+    return "<ellipse " + centre + " rx=\"" + ShortestFloatText(rx) + "\" ry=\"" +
+           ShortestFloatText(ry) + "\"";
 }
 
 }  // namespace

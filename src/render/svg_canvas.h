@@ -27,4 +27,4 @@ private:
 };
 
 /// The shortest text that reads back as the same 32-bit float ("400.5", "-3", "1e+30").
-std::string FloatText(float value);
+std::string ShortestFloatText(float value);

@@ -4,13 +4,13 @@
 
 #include <cstdlib>
 
-TEST(FloatText, ReadsBackAsTheSameFloat) {
+TEST(ShortestFloatText, ReadsBackAsTheSameFloat) {
     for (float v : {400.5f, -3.0f, 0.1f, 16777217.0f, 1e30f, 1.17549435e-38f}) {
-        const std::string text = FloatText(v);
+        const std::string text = ShortestFloatText(v);
         EXPECT_EQ(std::strtof(text.c_str(), nullptr), v) << text;
     }
-    EXPECT_EQ(FloatText(400.5f), "400.5");
-    EXPECT_EQ(FloatText(-3.0f), "-3");
+    EXPECT_EQ(ShortestFloatText(400.5f), "400.5");
+    EXPECT_EQ(ShortestFloatText(-3.0f), "-3");
 }
 
 TEST(SvgCanvas, AnEllipseGivenCornerToCornerBackwardsHasAPositiveRadius) {
