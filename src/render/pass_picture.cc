@@ -7,7 +7,7 @@ namespace {
 bool SameBits(const void* a, const void* b, size_t n) { return std::memcmp(a, b, n) == 0; }
 
 bool SameOperation(const DrawOperation& a, const DrawOperation& b) {
-    return a.kind == b.kind && a.cap == b.cap && a.color == b.color &&
+    return a.kind == b.kind && a.cap == b.cap && a.color == b.color && a.depth == b.depth &&
            SameBits(&a.thickness, &b.thickness, sizeof a.thickness) &&
            SameBits(&a.opacity, &b.opacity, sizeof a.opacity) &&
            SameBits(&a.rect, &b.rect, sizeof a.rect) && a.firstElement == b.firstElement &&
@@ -55,6 +55,7 @@ void PictureRecorder::DrawPath(const Path& path, float opacity) {
     op.color = stroke.color;
     op.thickness = stroke.thickness;
     op.opacity = opacity;
+    op.depth = depth;
     op.firstElement = static_cast<uint32_t>(picture_.elements.size());
     op.elementCount = static_cast<uint32_t>(path.elements.size());
     picture_.elements.insert(picture_.elements.end(), path.elements.begin(), path.elements.end());
@@ -66,6 +67,7 @@ void PictureRecorder::FillEllipse(const RectF& rect, float opacity) {
     op.kind = DrawOperation::Kind::FillEllipse;
     op.color = fillColor;
     op.opacity = opacity;
+    op.depth = depth;
     op.rect = rect;
     picture_.operations.push_back(op);
 }
@@ -77,6 +79,7 @@ void PictureRecorder::DrawEllipse(const RectF& rect, float opacity) {
     op.color = stroke.color;
     op.thickness = stroke.thickness;
     op.opacity = opacity;
+    op.depth = depth;
     op.rect = rect;
     picture_.operations.push_back(op);
 }
@@ -93,6 +96,7 @@ void Replay(const PassPicture& picture, Canvas& canvas) {
     canvas.BeginScene();
     Path path;
     for (const DrawOperation& op : picture.operations) {
+        canvas.depth = op.depth;
         switch (op.kind) {
             case DrawOperation::Kind::Path:
                 canvas.stroke = Stroke{op.color, op.thickness, op.cap};

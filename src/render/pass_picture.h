@@ -18,6 +18,7 @@ struct DrawOperation {
     uint32_t color = 0;               ///< stroke colour; FillEllipse: the fill colour
     float thickness = 1;              ///< Path, DrawEllipse
     float opacity = 1;
+    int32_t depth = 0;          ///< the level of the branch it belongs to (Canvas::depth)
     RectF rect;                 ///< FillEllipse, DrawEllipse: the ellipse's bounding square
     uint32_t firstElement = 0;  ///< Path: its elements in PassPicture::elements
     uint32_t elementCount = 0;
@@ -61,6 +62,6 @@ private:
 };
 
 /// Draws the picture on another canvas: size, clear, then every operation with its stroke or
-/// fill set as it was recorded. The SVG writer given a replay writes the same document as when
-/// it was drawn on directly.
+/// fill (and depth) set as it was recorded. The SVG writer given a replay writes the same document
+/// as when it was drawn on directly.
 void Replay(const PassPicture& picture, Canvas& canvas);

@@ -41,4 +41,8 @@ public:
 
     Stroke stroke;
     uint32_t fillColor = 0xFFFFFFFF;
+    /// The level of the branch being drawn (0 the trunk, 1 the first fork), set by the engine
+    /// before it draws a stroke, a leaf or a flower. It changes nothing that is drawn; a canvas
+    /// may keep it to tell the levels apart (a growing tree shows them one by one).
+    int32_t depth = 0;
 };

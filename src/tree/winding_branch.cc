@@ -63,6 +63,7 @@ void TreeDrawing::DrawWindingBranch(const RectF& R, int32_t Level) {
     }
 
     canvas.BeginScene();
+    canvas.depth = Level;
     canvas.stroke.color = depthColour(S.TrColor, S.ChgColor, Level);
     canvas.stroke.thickness = static_cast<float>(Thickness(Level));
     canvas.stroke.cap = StrokeCap::Round;
