@@ -104,3 +104,19 @@ BENCHMARK_CAPTURE(EngineOnly, TwelveLevels1920x1080, TwelveLevelsFullHdScene)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(EngineOnly, ThreeBranches1920x1080, ThreeBranchesFullHdScene)
     ->Unit(benchmark::kMillisecond);
+
+namespace {
+/// As a window draws: every pass continues the generator, so no two passes share their random
+/// angles, and only the angles a tree repeats on its own are found in the tables.
+void EngineOnlyFreshSeeds(benchmark::State& state, Scene (*make)()) {
+    const Scene scene = make();
+    NullCanvas canvas;
+    SetRandomState(scene.seed);
+    for (auto _ : state) Sylvanor1(scene.params, scene.settings, canvas, scene.window);
+}
+}  // namespace
+
+BENCHMARK_CAPTURE(EngineOnlyFreshSeeds, PresetD800x600, PresetDScene)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EngineOnlyFreshSeeds, TwelveLevels1920x1080, TwelveLevelsFullHdScene)
+    ->Unit(benchmark::kMillisecond);

@@ -48,7 +48,7 @@ void TreeDrawing::DrawBranch(const RectF& R, int32_t Num, bool DirLeft, int32_t 
 
     const long double x1 = R.Left, y1 = R.Top, x2 = R.Right, y2 = R.Bottom;
     const long double len = std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1));
-    const long double theta = std::atan2(y2 - y1, x2 - x1);
+    const long double theta = ArcTan2(y2 - y1, x2 - x1);
     long double L = len * P.BL / 100;
     if (P.BLVar) L = Round(L * (Random(60) + 970) / 1000);
 
@@ -60,9 +60,7 @@ void TreeDrawing::DrawBranch(const RectF& R, int32_t Num, bool DirLeft, int32_t 
         if (P.BDir == 2) a = GoDownAngle(a, Num);
         return a;
     };
-    auto sideTip = [&](long double a) {
-        return Tip(R, Round(L * std::cos(a)), Round(L * std::sin(a)));
-    };
+    auto sideTip = [&](long double a) { return Tip(R, Round(L * Cos(a)), Round(L * Sin(a))); };
 
     PointF left, right, middle;
     if (hasLeft) left = sideTip(sideDirection(-1));
@@ -74,8 +72,7 @@ void TreeDrawing::DrawBranch(const RectF& R, int32_t Num, bool DirLeft, int32_t 
             if (P.BWVar) phi = phi * (Random(80) + 960) / 1000;
             phi = P.BDir == 1 ? GoUpAngle(phi, Num) : GoDownAngle(phi, Num);
         }
-        middle =
-            Tip(R, Round(std::cos(phi) * L * P.CBL / 100), Round(std::sin(phi) * L * P.CBL / 100));
+        middle = Tip(R, Round(Cos(phi) * L * P.CBL / 100), Round(Sin(phi) * L * P.CBL / 100));
     }
 
     canvas.BeginScene();

@@ -6,11 +6,11 @@
 #include "tree/tree_drawing.h"
 
 long double TreeDrawing::GoUpAngle(long double A, int32_t Cnt) const {
-    const long double d = std::atan2(std::sin(A + kHalfPi), std::cos(A + kHalfPi));
+    const long double d = ArcTan2(Sin(A + kHalfPi), Cos(A + kHalfPi));
     return d * (Cnt + 10) / (P.NB + 9) - kHalfPi;
 }
 
 long double TreeDrawing::GoDownAngle(long double A, int32_t Cnt) const {
-    const long double d = std::atan2(std::sin(A - kHalfPi), std::cos(A - kHalfPi));
+    const long double d = ArcTan2(Sin(A - kHalfPi), Cos(A - kHalfPi));
     return d * (Cnt + 10) / (P.NB + 9) + kHalfPi;
 }

@@ -15,10 +15,15 @@ const TreeParameters kPresetD{11, 109, 59, 69, 0.813L, 152, 7,  true,  3, true, 
 
 TreeParameters Preset(char letter) {
     switch (letter) {
-        case 'A': return kPresetA;
-        case 'B': return kPresetB;
-        case 'C': return kPresetC;
-        case 'D': return kPresetD;
-        default: return TreeParameters{};
+        case 'A':
+            return kPresetA;
+        case 'B':
+            return kPresetB;
+        case 'C':
+            return kPresetC;
+        case 'D':
+            return kPresetD;
+        default:
+            return TreeParameters{};
     }
 }

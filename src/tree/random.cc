@@ -3,8 +3,10 @@
 #include <chrono>
 
 namespace {
-uint32_t randSeed = 0;
-}
+// Each thread has its own state: a pass worked out on a worker thread starts from the state
+// it is given and hands its end state back, so the sequence stays the program's one sequence.
+thread_local uint32_t randSeed = 0;
+}  // namespace
 
 int32_t Random(int32_t n) {
     randSeed = randSeed * 134775813u + 1u;

@@ -12,6 +12,7 @@ int32_t Random(int32_t n);
 /// Seeds the generator from the clock. Program start calls this once.
 void RandomizeFromClock();
 
-/// The generator's state, for tests and for the renderer's --seed.
+/// The generator's state, for tests, for the renderer's --seed, and for handing a pass to a
+/// worker thread: the state is the calling thread's own.
 uint32_t RandomState();
 void SetRandomState(uint32_t state);

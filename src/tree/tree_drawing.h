@@ -76,6 +76,8 @@ private:
     std::array<long double, kCachedLevels> spreadFactor{};
     std::array<bool, kCachedLevels> spreadFactorKnown{};
 
+    Path path;  ///< the stroke being drawn, reused
+
     const TreeParameters& P;
     const ApplicationSettings& S;
     Canvas& canvas;

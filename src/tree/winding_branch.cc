@@ -29,7 +29,7 @@ long double ControlOffset(int sign) {
 }  // namespace
 
 void TreeDrawing::DrawWindingBranch(const RectF& R, int32_t Level) {
-    Path path;
+    path.elements.clear();  // one path for the whole pass: no allocation per stroke
     const PointF start{R.Left, R.Top};
     const PointF end{R.Right, R.Bottom};
     if (!P.WB) {
@@ -39,7 +39,7 @@ void TreeDrawing::DrawWindingBranch(const RectF& R, int32_t Level) {
         const long double dx = static_cast<long double>(R.Right) - R.Left;
         const long double dy = static_cast<long double>(R.Bottom) - R.Top;
         const long double L = std::sqrt(dx * dx + dy * dy);
-        const long double A = std::atan2(dy, dx);
+        const long double A = ArcTan2(dy, dx);
         const long double D1 = L * (Random(50) + 20) / 100.0f;
         const long double D2 = L * (Random(50) + 30) / 100.0f;
 
@@ -48,15 +48,15 @@ void TreeDrawing::DrawWindingBranch(const RectF& R, int32_t Level) {
         const int s1 = Random(100) % 2 == 0 ? 1 : -1;
         PointF P2;
         P2.X = static_cast<float>(static_cast<long double>(R.Left) +
-                                  Round(D1 * std::cos(A + ControlOffset(s1))));
+                                  Round(D1 * Cos(A + ControlOffset(s1))));
         P2.Y = static_cast<float>(static_cast<long double>(R.Top) +
-                                  Round(D1 * std::sin(A + ControlOffset(s1))));
+                                  Round(D1 * Sin(A + ControlOffset(s1))));
         const int s2 = Random(100) % 2 == 0 ? 1 : -1;
         PointF P1;
         P1.X = static_cast<float>(static_cast<long double>(R.Left) +
-                                  Round(D2 * std::cos(A + ControlOffset(s2))));
+                                  Round(D2 * Cos(A + ControlOffset(s2))));
         P1.Y = static_cast<float>(static_cast<long double>(R.Top) +
-                                  Round(D2 * std::sin(A + ControlOffset(s2))));
+                                  Round(D2 * Sin(A + ControlOffset(s2))));
 
         path.MoveTo(start);
         path.CurveTo(P1, P2, end);
