@@ -1,4 +1,12 @@
 // Turning a pass's picture into pixels.
+//
+// Rasterise is what the window, the exporter and the renderer use: the picture is cut into
+// horizontal bands that the processor's cores rasterise side by side, each band drawing only the
+// operations that reach it, and leaves and flowers are stamped from small pictures drawn once
+// per pass (sprites). The result stays within a small tolerance of RasterisePlain, the plain
+// replay on one painter in one thread, and it is the same on every machine: no band is cut
+// where another band's stroke could change a pixel, so the pixels do not depend on how many
+// bands (or cores) there are.
 #pragma once
 
 #include <QImage>
@@ -13,12 +21,23 @@ struct RasterOptions {
     double scale = 1;
     /// Replaces the colour the pass cleared to; 0 gives a transparent background.
     std::optional<uint32_t> background;
+    /// How many bands Rasterise cuts the picture into; 0: one for each core. The pixels are the
+    /// same whatever the count (the tests check it).
+    int bands = 0;
 };
 
 /// The picture's size in device pixels at a scale: each side times the scale, rounded up.
 QSize RasterSize(const PassPicture& picture, double scale);
 
-/// Rasterises the picture: ARGB32 premultiplied, RasterSize pixels, antialiased, round or flat
-/// caps, every colour with its own alpha. Gives a null image when the picture is empty or the
-/// pixels cannot be allocated; the caller says so.
+/// Rasterises the picture into image, ARGB32 premultiplied at RasterSize; image is reused when
+/// it already has that size and format and nobody else shares its pixels, so a window drawing
+/// pass after pass allocates no new bitmap. Returns false, leaving image null, when the picture
+/// is empty or its pixels cannot be allocated.
+bool RasteriseInto(const PassPicture& picture, const RasterOptions& options, QImage& image);
+
+/// The same as a fresh image; null when the picture is empty or cannot be allocated.
 QImage Rasterise(const PassPicture& picture, const RasterOptions& options = {});
+
+/// The plain replay: one painter, one path per stroke, one ellipse per leaf, one thread. The
+/// reference the faster Rasterise is measured and checked against.
+QImage RasterisePlain(const PassPicture& picture, const RasterOptions& options = {});

@@ -51,7 +51,7 @@ TEST_P(PassPictureScenes, RasterisedAndReplayedItDrawsWhatDrawingDirectlyDraws) 
         SetRandomState(77 + pass);
         Sylvanor1(s.params, settings, recorder, s.window);
     }
-    EXPECT_EQ(Rasterise(recorder.picture()), direct.image());
+    EXPECT_EQ(RasterisePlain(recorder.picture()), direct.image());
     SvgCanvas svgReplayed;
     Replay(recorder.picture(), svgReplayed);
     EXPECT_EQ(svgReplayed.Document(), svgDirect.Document());

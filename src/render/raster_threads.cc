@@ -1,0 +1,133 @@
+#include "render/raster_threads.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct Job {
+    const std::function<void(int)>* work = nullptr;
+    int count = 0;
+    std::atomic<int> next{0};
+    std::atomic<int> done{0};
+    std::mutex mutex;
+    std::condition_variable finished;
+
+    /// Runs items until none is left to take; true when this call ran the last one.
+    void RunItems() {
+        int ran = 0;
+        for (int i = next.fetch_add(1); i < count; i = next.fetch_add(1)) {
+            (*work)(i);
+            ++ran;
+        }
+        if (ran > 0 && done.fetch_add(ran) + ran == count) {
+            std::lock_guard<std::mutex> lock(mutex);
+            finished.notify_all();
+        }
+    }
+};
+
+class Pool {
+public:
+    Pool() {
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        for (unsigned i = 1; i < cores; ++i) threads.emplace_back([this] { Serve(); });
+    }
+    ~Pool() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stopping = true;
+        }
+        wake.notify_all();
+        for (std::thread& t : threads) t.join();
+    }
+
+    int size() const { return static_cast<int>(threads.size()) + 1; }
+
+    void Run(Job& job) {
+        if (!threads.empty() && job.count > 1) {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                jobs.push_back(&job);
+            }
+            wake.notify_all();
+        }
+        job.RunItems();
+        {
+            std::unique_lock<std::mutex> lock(job.mutex);
+            job.finished.wait(lock, [&] { return job.done.load() == job.count; });
+        }
+        // Pool threads may still hold the job; take it out and wait until none does, so none
+        // touches it after this returns.
+        std::unique_lock<std::mutex> lock(mutex);
+        for (auto it = jobs.begin(); it != jobs.end(); ++it)
+            if (*it == &job) {
+                jobs.erase(it);
+                break;
+            }
+        idle.wait(lock, [&] { return !busyWith(&job); });
+    }
+
+private:
+    bool busyWith(const Job* job) const {
+        for (const Job* j : current)
+            if (j == job) return true;
+        return false;
+    }
+
+    void Serve() {
+        const size_t me = AddSlot();
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            wake.wait(lock, [&] { return stopping || !jobs.empty(); });
+            if (stopping) return;
+            Job* job = jobs.front();
+            if (job->next.load() >= job->count) {
+                jobs.pop_front();
+                continue;
+            }
+            current[me] = job;
+            lock.unlock();
+            job->RunItems();
+            lock.lock();
+            current[me] = nullptr;
+            idle.notify_all();
+        }
+    }
+
+    size_t AddSlot() {
+        std::lock_guard<std::mutex> lock(mutex);
+        current.push_back(nullptr);
+        return current.size() - 1;
+    }
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable idle;
+    std::deque<Job*> jobs;
+    std::vector<Job*> current;  ///< what each pool thread is working on
+    bool stopping = false;
+    std::vector<std::thread> threads;
+};
+
+Pool& ThePool() {
+    static Pool pool;
+    return pool;
+}
+
+}  // namespace
+
+void ParallelFor(int count, const std::function<void(int)>& work) {
+    if (count <= 0) return;
+    Job job;
+    job.work = &work;
+    job.count = count;
+    ThePool().Run(job);
+}
+
+int RasterThreadCount() { return ThePool().size(); }

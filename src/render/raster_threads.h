@@ -1,0 +1,13 @@
+// The threads that rasterise bands of a picture side by side: made once for the program's life,
+// one fewer than the processor has cores, since the thread that asks takes part too.
+#pragma once
+
+#include <functional>
+
+/// Runs work(0) ... work(count - 1), spread over the processor's cores, and returns when all
+/// have run. The calling thread works on its own call's items as well, so a call finishes even
+/// while every pool thread is busy with another caller's work. Items must not throw.
+void ParallelFor(int count, const std::function<void(int)>& work);
+
+/// How many threads may work on one call at once (the cores), at least 1.
+int RasterThreadCount();
