@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "app/pass_runner.h"
 #include "app/tree_image.h"
 #include "store/settings_store.h"
 #include "store/startup_state.h"
@@ -28,8 +29,11 @@ constexpr int kLargestRestoredSide = 8192;
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent), passRunner(new PassRunner(this)) {
     Form1 = this;
+    passRunner->counts = &passes;
+    // A tree finished aside is shown; showing it runs no pass.
+    connect(passRunner, &PassRunner::finished, this, [this] { Image1->update(); });
     BuildPanel();
     ConnectHandlers();
     FormCreate();
@@ -75,8 +79,6 @@ void TForm1::FormCreate() {
     const int H = OuterHeight();
     Panel2->move(static_cast<int>(Round((W - Panel2->width()) / 2.0L)), H - 191);
     Image1->resize(W, H - 198);
-    Image1->canvas().SetSize(W - 4, H - 198);
-    Image1->canvas().Clear(0xFFFFFFFF);
 
     SetController();
     Sylvanor1();
@@ -161,17 +163,22 @@ void TForm1::Sylvanor1() {
 void TForm1::RunPass() {
     ++passes.all;
     if (params.NB >= 1) ++passes.withTree;
-    ::Sylvanor1(params, settings, Image1->canvas(),
-                WindowGeometry{OuterWidth(), OuterHeight(), static_cast<float>(Image1->width()),
-                               static_cast<float>(Image1->height())});
+    passRunner->Run(params, settings,
+                    WindowGeometry{OuterWidth(), OuterHeight(), static_cast<float>(Image1->width()),
+                                   static_cast<float>(Image1->height())},
+                    Image1->devicePixelRatioF());
 }
 
 void TForm1::FormPaint() {
+    if (PassRunner::RunsAside(params)) return;
     ++passes.inPaint;
     RunPass();
 }
 
-const QImage& TForm1::TreeBitmap() const { return Image1->bitmap(); }
+const QImage& TForm1::TreeBitmap() {
+    passRunner->Finish();
+    return passRunner->Image(1);
+}
 
 void TForm1::FormClose() {
     SettingsStore store;

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "app/pass_counts.h"
 #include "tree/application_settings.h"
 #include "tree/tree_parameters.h"
 
@@ -31,15 +32,8 @@ class QShowEvent;
 class QSlider;
 class QWheelEvent;
 class ClickableImage;
+class PassRunner;
 class TreeImage;
-
-/// How many drawing passes the window has run, for tests and for looking at what a handler
-/// costs. A pass with NB below 1 only clears the bitmap.
-struct PassCounts {
-    int all = 0;       ///< every pass
-    int withTree = 0;  ///< passes that drew a tree (NB at least 1)
-    int inPaint = 0;   ///< passes run by the image's paint handler
-};
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -52,11 +46,17 @@ public:
     /// Puts the tree parameters into the controls, holding NB at 0 meanwhile so that the
     /// drawings the controls' handlers ask for stay blank. Does not draw.
     void SetController();
-    /// One full drawing pass into the tree image's bitmap; then the image is repainted (which
-    /// draws anew). When it returns, TreeBitmap holds the finished tree.
+    /// One full drawing pass; then the image is repainted (which draws anew). When it returns,
+    /// the pass is worked out and TreeBitmap gives its picture; a tree too large to work out
+    /// within a frame is worked out aside while the window stays responsive (see PassRunner),
+    /// and TreeBitmap waits for it.
     void Sylvanor1();
-    /// The tree bitmap as the last pass left it: (outer width - 4) x (outer height - 198).
-    const QImage& TreeBitmap() const;
+    /// The tree bitmap as the last pass left it: (outer width - 4) x (outer height - 198),
+    /// rasterised when first read.
+    const QImage& TreeBitmap();
+
+    /// Runs the passes and keeps the picture shown with its recipe.
+    PassRunner* Passes() const { return passRunner; }
 
     TreeParameters params;         ///< TW, TL, BL, BW, GR, CBL, NB and the options
     ApplicationSettings settings;  ///< MaxNB, LeafSize, DrawRange and the colours
@@ -180,9 +180,10 @@ private:
     void FormResize();
     /// Grow or shrink by one step for a wheel turn, whatever its size.
     void FormMouseWheel(int WheelDelta);
-    /// The image's paint handler: one pass, nothing else.
+    /// The image's paint handler: one pass, nothing else. A tree worked out aside is only shown:
+    /// its pass ran when it was asked for.
     void FormPaint();
-    /// One drawing pass into the bitmap, counted; the bitmap follows the outer size.
+    /// One drawing pass, counted; the picture follows the outer size.
     void RunPass();
     /// Assigns all fifteen parameters, puts them into the controls and draws once.
     void ApplyPreset(const TreeParameters& preset);
@@ -198,6 +199,7 @@ private:
     /// at start-up.
     void AdjustForFrame();
 
+    PassRunner* passRunner;
     QSize outerSizeAsked;             ///< from start-up, until the frame is known
     bool frameAdjustPending = false;  ///< the frame may become known only after showing
     bool warningsShown = false;

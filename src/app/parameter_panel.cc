@@ -11,6 +11,7 @@
 
 #include "app/clickable_image.h"
 #include "app/main_window.h"
+#include "app/pass_runner.h"
 #include "app/tree_icon.h"
 #include "app/tree_image.h"
 #include "forms/rounded_button.h"
@@ -96,6 +97,7 @@ void TForm1::BuildPanel() {
     setCentralWidget(Client);
     Image1 = Named(new TreeImage(Client), "Image1");
     Image1->drawPass = [this] { FormPaint(); };
+    Image1->picture = [this](double ratio) -> const QImage& { return passRunner->Image(ratio); };
     Panel2 = MakePanel(Client, "Panel2", 0, 0, kPanelWidth, kPanelHeight);
     QWidget* p = Panel2;
 

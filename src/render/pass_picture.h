@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "tree/canvas.h"
@@ -56,6 +57,9 @@ public:
     const PassPicture& picture() const { return picture_; }
     /// Hands the picture over; the recorder starts empty (its stroke and fill stay).
     PassPicture TakePicture();
+    /// Exchanges the picture with `other`: a caller that keeps two pictures and swaps them pass
+    /// after pass reuses their memory instead of growing a new list every time.
+    void SwapPicture(PassPicture& other) { std::swap(picture_, other); }
 
 private:
     PassPicture picture_;

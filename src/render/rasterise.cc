@@ -175,6 +175,8 @@ bool RasteriseInto(const PassPicture& picture, const RasterOptions& options, QIm
             OperationPainter paint(painter, picture, scale);
             const int from = y0 - above, to = y0 + rows + below;
             for (size_t i = firstShown; i < n; ++i) {
+                if (options.stop && (i & 1023) == 0 && options.stop->load(std::memory_order_relaxed))
+                    break;
                 const Placement& p = placement[i];
                 if (p.bottom < from || p.top >= to) continue;
                 QPoint at;
@@ -190,7 +192,7 @@ bool RasteriseInto(const PassPicture& picture, const RasterOptions& options, QIm
                 std::memcpy(target.scanLine(y), surface->constScanLine(above + y),
                             static_cast<size_t>(size.width()) * 4);
     });
-    return true;
+    return !(options.stop && options.stop->load());
 }
 
 QImage Rasterise(const PassPicture& picture, const RasterOptions& options) {

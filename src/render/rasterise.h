@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QImage>
+#include <atomic>
 #include <cstdint>
 #include <optional>
 
@@ -24,6 +25,9 @@ struct RasterOptions {
     /// How many bands Rasterise cuts the picture into; 0: one for each core. The pixels are the
     /// same whatever the count (the tests check it).
     int bands = 0;
+    /// When set and it turns true, rasterising stops early and the result is not to be used:
+    /// for a picture nobody will see any more.
+    const std::atomic<bool>* stop = nullptr;
 };
 
 /// The picture's size in device pixels at a scale: each side times the scale, rounded up.
@@ -31,8 +35,9 @@ QSize RasterSize(const PassPicture& picture, double scale);
 
 /// Rasterises the picture into image, ARGB32 premultiplied at RasterSize; image is reused when
 /// it already has that size and format and nobody else shares its pixels, so a window drawing
-/// pass after pass allocates no new bitmap. Returns false, leaving image null, when the picture
-/// is empty or its pixels cannot be allocated.
+/// pass after pass allocates no new bitmap. Returns false when the picture is empty or its
+/// pixels cannot be allocated (image is then null), or when it was stopped (image is then
+/// unfinished; see RasterOptions::stop).
 bool RasteriseInto(const PassPicture& picture, const RasterOptions& options, QImage& image);
 
 /// The same as a fresh image; null when the picture is empty or cannot be allocated.

@@ -5,7 +5,7 @@
 #include "tree/round.h"
 #include "tree/tree_drawing.h"
 
-int32_t DrawnLevelLimit(int32_t ND) { return ND == 3 ? 13 : 20; }
+int32_t DrawnLevelLimit(int32_t ND) { return ND == 3 ? 12 : 19; }
 
 TreeDrawing::TreeDrawing(const TreeParameters& params, const ApplicationSettings& settings,
                          Canvas& canvas, const WindowGeometry& window)

@@ -30,8 +30,9 @@ struct WindowGeometry {
 };
 
 /// The most levels one pass draws for a division ND: three branches grow as 3^levels, the
-/// others as 2^levels, and these keep a pass under about two million branch steps however
-/// large a stored level count is. Trees the panel's level limit allows stay below them.
+/// others as 2^levels, and these keep a pass at about half a million branch steps (a couple
+/// of seconds of work, some hundred megabytes of operations) however large a stored level
+/// count is. Trees the panel's default level limit allows stay far below them.
 int32_t DrawnLevelLimit(int32_t ND);
 
 /// Draws the whole tree: sizes and clears the bitmap, strokes the trunk and grows the

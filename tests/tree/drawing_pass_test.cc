@@ -113,9 +113,9 @@ public:
 }  // namespace
 
 TEST(DrawnLevels, AStoredLevelCountBeyondReachDrawsAsTheLargestBoundedTree) {
-    EXPECT_EQ(DrawnLevelLimit(3), 13);
-    EXPECT_EQ(DrawnLevelLimit(2), 20);
-    EXPECT_EQ(DrawnLevelLimit(1), 20);
+    EXPECT_EQ(DrawnLevelLimit(3), 12);
+    EXPECT_EQ(DrawnLevelLimit(2), 19);
+    EXPECT_EQ(DrawnLevelLimit(1), 19);
     TreeParameters p;
     p.ND = 3;
     p.TL = 200;
@@ -125,8 +125,8 @@ TEST(DrawnLevels, AStoredLevelCountBeyondReachDrawsAsTheLargestBoundedTree) {
     CountingCanvas huge, bounded;
     p.NB = 25;
     Sylvanor1(p, s, huge, window);
-    p.NB = 13;
+    p.NB = 12;
     Sylvanor1(p, s, bounded, window);
     EXPECT_EQ(huge.paths, bounded.paths);
-    EXPECT_EQ(bounded.paths, 1 + 3 * (1594323 - 1) / 2);  // the trunk and three strokes a step
+    EXPECT_EQ(bounded.paths, 1 + 3 * (531441 - 1) / 2);  // the trunk and three strokes a step
 }

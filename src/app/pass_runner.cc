@@ -1,0 +1,212 @@
+#include "app/pass_runner.h"
+
+#include "render/rasterise.h"
+#include "tree/random.h"
+
+namespace {
+
+/// Thrown out of a pass on the worker that a newer one has overtaken. The engine holds nothing
+/// that needs releasing, so unwinding it midway is safe.
+struct PassStopped {};
+
+/// A recorder that stops the pass as soon as it is told to.
+class StoppableRecorder : public PictureRecorder {
+public:
+    explicit StoppableRecorder(const std::atomic<bool>& stop) : stop(stop) {}
+    void DrawPath(const Path& path, float opacity) override {
+        Check();
+        PictureRecorder::DrawPath(path, opacity);
+    }
+    void FillEllipse(const RectF& rect, float opacity) override {
+        Check();
+        PictureRecorder::FillEllipse(rect, opacity);
+    }
+    void DrawEllipse(const RectF& rect, float opacity) override {
+        Check();
+        PictureRecorder::DrawEllipse(rect, opacity);
+    }
+
+private:
+    void Check() const {
+        if (stop.load(std::memory_order_relaxed)) throw PassStopped{};
+    }
+    const std::atomic<bool>& stop;
+};
+
+}  // namespace
+
+struct PassRunner::Job {
+    uint64_t number = 0;
+    PassRecipe recipe;
+    double ratio = 1;
+    std::shared_ptr<std::atomic<bool>> stop;
+};
+
+struct PassRunner::Result {
+    uint64_t number = 0;
+    PassRecipe recipe;
+    PassPicture picture;
+    uint32_t endState = 0;  ///< the generator's state where the pass left it
+    uint32_t endFill = 0;   ///< the canvas's fill where the pass left it
+    QImage image;           ///< rasterised at `ratio`; null when it could not be
+    double ratio = 1;
+};
+
+PassRunner::PassRunner(QObject* parent) : QObject(parent) {}
+
+PassRunner::~PassRunner() {
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        quitting = true;
+        if (stopRunning) *stopRunning = true;
+    }
+    wake.notify_all();
+    if (worker.joinable()) worker.join();
+}
+
+bool PassRunner::RunsAside(const TreeParameters& params) {
+    return BranchStepBound(params) > kLargestPassAtOnce;
+}
+
+bool PassRunner::Run(const TreeParameters& params, const ApplicationSettings& settings,
+                     const WindowGeometry& window, double devicePixelRatio) {
+    const uint64_t number = ++lastAsked;
+    if (pending != 0) {
+        // Nobody will see the pass under way: stop it, and drop one still waiting.
+        std::lock_guard<std::mutex> lock(mutex);
+        if (stopRunning) *stopRunning = true;
+        queued.reset();
+        pending = 0;
+    }
+    PassRecipe recipe{params, settings, window, RandomState(), canvas.fillColor};
+    if (!RunsAside(params)) {
+        Sylvanor1(params, settings, canvas, window);
+        PassPicture drawn;
+        canvas.SwapPicture(drawn);
+        // The recorder keeps the older list's memory for the next pass.
+        PassPicture older = std::move(shown.picture);
+        older.operations.clear();
+        older.elements.clear();
+        canvas.SwapPicture(older);
+        Adopt(recipe, std::move(drawn));
+        return true;
+    }
+
+    auto job = std::make_unique<Job>();
+    job->number = number;
+    job->recipe = recipe;
+    job->ratio = devicePixelRatio;
+    job->stop = std::make_shared<std::atomic<bool>>(false);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        queued = std::move(job);
+        if (!worker.joinable()) worker = std::thread([this] { Serve(); });
+    }
+    wake.notify_all();
+    pending = number;
+    return false;
+}
+
+void PassRunner::Serve() {
+    for (;;) {
+        std::unique_ptr<Job> job;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            wake.wait(lock, [&] { return quitting || queued; });
+            if (quitting) return;
+            job = std::move(queued);
+            stopRunning = job->stop;
+        }
+        auto result = std::make_unique<Result>();
+        result->number = job->number;
+        result->recipe = job->recipe;
+        result->ratio = job->ratio;
+        StoppableRecorder recorder(*job->stop);
+        try {
+            DrawPass(job->recipe, recorder);
+        } catch (const PassStopped&) {
+            continue;
+        }
+        result->endState = RandomState();
+        result->endFill = recorder.fillColor;
+        recorder.SwapPicture(result->picture);
+        RasterOptions options;
+        options.scale = job->ratio;
+        options.stop = job->stop.get();
+        if (!RasteriseInto(result->picture, options, result->image)) {
+            if (job->stop->load()) continue;
+            result->image = QImage();
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (job->stop->load()) continue;
+            delivered = std::move(result);
+        }
+        done.notify_all();
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                std::unique_ptr<Result> taken;
+                {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    taken = std::move(delivered);
+                }
+                if (taken) Take(std::move(taken));
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void PassRunner::Finish() {
+    if (pending == 0) return;
+    std::unique_ptr<Result> taken;
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        done.wait(lock, [&] { return delivered && delivered->number == pending; });
+        taken = std::move(delivered);
+    }
+    Take(std::move(taken));
+}
+
+void PassRunner::Take(std::unique_ptr<Result> result) {
+    if (result->number != pending) return;  // overtaken meanwhile
+    pending = 0;
+    // The generator goes on from where the pass left it, as if it had run here.
+    SetRandomState(result->endState);
+    canvas.fillColor = result->endFill;
+    Adopt(result->recipe, std::move(result->picture));
+    if (!result->image.isNull()) {
+        Cached& slot = SlotFor(result->ratio);
+        slot.image = std::move(result->image);
+        slot.image.setDevicePixelRatio(result->ratio);
+        slot.generation = shown.generation;
+        slot.ratio = result->ratio;
+        if (counts) ++counts->rasterised;
+    }
+    emit finished();
+}
+
+void PassRunner::Adopt(PassRecipe recipe, PassPicture picture) {
+    shown.recipe = recipe;
+    shown.picture = std::move(picture);
+    shown.generation = nextGeneration++;
+}
+
+PassRunner::Cached& PassRunner::SlotFor(double ratio) {
+    // One slot for the screen's ratio, one for the plain bitmap that export reads.
+    return ratio == 1 ? cache[0] : cache[1];
+}
+
+const QImage& PassRunner::Image(double devicePixelRatio) {
+    Cached& slot = SlotFor(devicePixelRatio);
+    if (slot.generation != shown.generation || slot.ratio != devicePixelRatio) {
+        RasterOptions options;
+        options.scale = devicePixelRatio;
+        if (!RasteriseInto(shown.picture, options, slot.image)) slot.image = QImage();
+        slot.image.setDevicePixelRatio(devicePixelRatio);
+        slot.generation = shown.generation;
+        slot.ratio = devicePixelRatio;
+        if (counts) ++counts->rasterised;
+    }
+    return slot.image;
+}
