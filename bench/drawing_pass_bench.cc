@@ -1,9 +1,9 @@
-// Whole drawing passes on the fixed scenes, on the three kinds of canvas: the QPainter image
-// the window shows, the SVG writer, and a canvas that draws nothing, which leaves the cost of
-// the engine itself (geometry, random draws, path building).
+// Whole drawing passes on the fixed scenes: the pass a paint runs (the engine working the tree
+// out, then rasterising the picture shown, on every core), the plain replay it is measured
+// against, the SVG writer, and the engine alone on a canvas that draws nothing.
 #include <benchmark/benchmark.h>
 
-#include "render/image_canvas.h"
+#include "render/rasterise.h"
 #include "render/svg_canvas.h"
 #include "scenes.h"
 #include "tree/random.h"
@@ -15,11 +15,8 @@ class NullCanvas : public Canvas {
 public:
     void SetSize(int, int) override {}
     void Clear(uint32_t) override {}
-    bool BeginScene() override {
-        if (depth++ == 0) ++outermostScenes;
-        return true;
-    }
-    void EndScene() override { --depth; }
+    bool BeginScene() override { return true; }
+    void EndScene() override {}
     void DrawPath(const Path& path, float) override {
         ++paths;
         benchmark::DoNotOptimize(path.elements.data());
@@ -27,8 +24,6 @@ public:
     void FillEllipse(const RectF&, float) override { ++ellipses; }
     void DrawEllipse(const RectF&, float) override { ++ellipses; }
 
-    int depth = 0;
-    int64_t outermostScenes = 0;
     int64_t paths = 0;
     int64_t ellipses = 0;
 };
@@ -38,26 +33,38 @@ void Pass(const Scene& scene, Canvas& canvas) {
     Sylvanor1(scene.params, scene.settings, canvas, scene.window);
 }
 
-void ImagePass(benchmark::State& state, Scene (*make)()) {
+/// What a paint costs: the pass worked out into the window's recorder, then rasterised into the
+/// window's image at the screen's pixel ratio, both reused from pass to pass as the window does.
+void ImagePass(benchmark::State& state, Scene (*make)(), double ratio) {
     const Scene scene = make();
-    ImageCanvas canvas;
+    PictureRecorder recorder;
+    QImage image;
+    RasterOptions options;
+    options.scale = ratio;
     for (auto _ : state) {
-        Pass(scene, canvas);
-        benchmark::DoNotOptimize(canvas.image().constBits());
+        Pass(scene, recorder);
+        RasteriseInto(recorder.picture(), options, image);
+        benchmark::DoNotOptimize(image.constBits());
     }
 }
 
-/// The same pass with one batch held open around it, so the painter opens once per pass
-/// instead of once per outermost batch: the difference to ImagePass is what the opening and
-/// closing costs.
-void ImagePassOnePainter(benchmark::State& state, Scene (*make)()) {
-    const Scene scene = make();
-    ImageCanvas canvas;
+/// The reference: the same operations replayed the plain way, one painter, one path per stroke,
+/// one ellipse per leaf, one thread.
+void PlainQPainterReplay(benchmark::State& state, Scene (*make)()) {
+    const PassPicture picture = WorkedOut(make());
     for (auto _ : state) {
-        canvas.BeginScene();
-        Pass(scene, canvas);
-        canvas.EndScene();
-        benchmark::DoNotOptimize(canvas.image().constBits());
+        const QImage image = RasterisePlain(picture);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+/// Rasterising alone, for telling the engine's share from the rasteriser's.
+void RasteriseOnly(benchmark::State& state, Scene (*make)()) {
+    const PassPicture picture = WorkedOut(make());
+    QImage image;
+    for (auto _ : state) {
+        RasteriseInto(picture, {}, image);
+        benchmark::DoNotOptimize(image.constBits());
     }
 }
 
@@ -76,47 +83,44 @@ void EngineOnly(benchmark::State& state, Scene (*make)()) {
     NullCanvas canvas;
     for (auto _ : state) Pass(scene, canvas);
     const double passes = static_cast<double>(state.iterations());
-    state.counters["strokes"] = canvas.paths / passes;
-    state.counters["ellipses"] = canvas.ellipses / passes;
-    state.counters["painter_opens"] = canvas.outermostScenes / passes;
+    state.counters["strokes"] = static_cast<double>(canvas.paths) / passes;
+    state.counters["ellipses"] = static_cast<double>(canvas.ellipses) / passes;
 }
 
-}  // namespace
-
-BENCHMARK_CAPTURE(ImagePass, Default800x600, DefaultScene)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ImagePass, PresetD800x600, PresetDScene)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ImagePass, TwelveLevels1920x1080, TwelveLevelsFullHdScene)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ImagePass, ThreeBranches1920x1080, ThreeBranchesFullHdScene)
-    ->Unit(benchmark::kMillisecond);
-
-BENCHMARK_CAPTURE(ImagePassOnePainter, PresetD800x600, PresetDScene)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ImagePassOnePainter, TwelveLevels1920x1080, TwelveLevelsFullHdScene)
-    ->Unit(benchmark::kMillisecond);
-
-BENCHMARK_CAPTURE(SvgPass, Default800x600, DefaultScene)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(SvgPass, TwelveLevels1920x1080, TwelveLevelsFullHdScene)
-    ->Unit(benchmark::kMillisecond);
-
-BENCHMARK_CAPTURE(EngineOnly, Default800x600, DefaultScene)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(EngineOnly, PresetD800x600, PresetDScene)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(EngineOnly, TwelveLevels1920x1080, TwelveLevelsFullHdScene)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(EngineOnly, ThreeBranches1920x1080, ThreeBranchesFullHdScene)
-    ->Unit(benchmark::kMillisecond);
-
-namespace {
 /// As a window draws: every pass continues the generator, so no two passes share their random
-/// angles, and only the angles a tree repeats on its own are found in the tables.
+/// angles, and only the angles a tree repeats on its own are found in the engine's tables.
 void EngineOnlyFreshSeeds(benchmark::State& state, Scene (*make)()) {
     const Scene scene = make();
     NullCanvas canvas;
     SetRandomState(scene.seed);
     for (auto _ : state) Sylvanor1(scene.params, scene.settings, canvas, scene.window);
 }
+
 }  // namespace
 
-BENCHMARK_CAPTURE(EngineOnlyFreshSeeds, PresetD800x600, PresetDScene)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(EngineOnlyFreshSeeds, TwelveLevels1920x1080, TwelveLevelsFullHdScene)
-    ->Unit(benchmark::kMillisecond);
+#define SCENE_BENCHMARK(fn, name, ...) \
+    BENCHMARK_CAPTURE(fn, name, __VA_ARGS__)->Unit(benchmark::kMillisecond)->UseRealTime()
+
+SCENE_BENCHMARK(ImagePass, Default800x600, DefaultScene, 1.0);
+SCENE_BENCHMARK(ImagePass, PresetD800x600, PresetDScene, 1.0);
+SCENE_BENCHMARK(ImagePass, TwelveLevels1920x1080, TwelveLevelsFullHdScene, 1.0);
+SCENE_BENCHMARK(ImagePass, TwelveLevels1920x1080x2, TwelveLevelsFullHdScene, 2.0);
+SCENE_BENCHMARK(ImagePass, ThreeBranches1920x1080, ThreeBranchesFullHdScene, 1.0);
+SCENE_BENCHMARK(ImagePass, PresetDTwelveLevels800x600, PresetDTwelveLevelsScene, 1.0);
+
+SCENE_BENCHMARK(PlainQPainterReplay, TwelveLevels1920x1080, TwelveLevelsFullHdScene);
+SCENE_BENCHMARK(PlainQPainterReplay, PresetD800x600, PresetDScene);
+
+SCENE_BENCHMARK(RasteriseOnly, TwelveLevels1920x1080, TwelveLevelsFullHdScene);
+SCENE_BENCHMARK(RasteriseOnly, PresetD800x600, PresetDScene);
+
+SCENE_BENCHMARK(SvgPass, Default800x600, DefaultScene);
+SCENE_BENCHMARK(SvgPass, TwelveLevels1920x1080, TwelveLevelsFullHdScene);
+
+SCENE_BENCHMARK(EngineOnly, Default800x600, DefaultScene);
+SCENE_BENCHMARK(EngineOnly, PresetD800x600, PresetDScene);
+SCENE_BENCHMARK(EngineOnly, TwelveLevels1920x1080, TwelveLevelsFullHdScene);
+SCENE_BENCHMARK(EngineOnly, ThreeBranches1920x1080, ThreeBranchesFullHdScene);
+SCENE_BENCHMARK(EngineOnly, PresetDTwelveLevels800x600, PresetDTwelveLevelsScene);
+SCENE_BENCHMARK(EngineOnlyFreshSeeds, PresetD800x600, PresetDScene);
+SCENE_BENCHMARK(EngineOnlyFreshSeeds, TwelveLevels1920x1080, TwelveLevelsFullHdScene);

@@ -5,21 +5,17 @@
 #include <QTemporaryDir>
 
 #include "export/image_file_writer.h"
-#include "render/image_canvas.h"
+#include "render/rasterise.h"
 #include "scenes.h"
-#include "tree/random.h"
 
 namespace {
 
 void SaveFullHdTree(benchmark::State& state, const char* name) {
-    const Scene scene = TwelveLevelsFullHdScene();
-    ImageCanvas canvas;
-    SetRandomState(scene.seed);
-    Sylvanor1(scene.params, scene.settings, canvas, scene.window);
+    const QImage image = Rasterise(WorkedOut(TwelveLevelsFullHdScene()));
     QTemporaryDir dir;
     const QString path = dir.filePath(QString::fromLatin1(name));
     for (auto _ : state) {
-        const QString error = WriteImageFile(canvas.image(), path);
+        const QString error = WriteImageFile(image, path);
         if (!error.isEmpty()) state.SkipWithError(qPrintable(error));
     }
 }

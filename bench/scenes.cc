@@ -1,12 +1,19 @@
 #include "scenes.h"
 
 #include "tree/presets.h"
+#include "tree/random.h"
 
 Scene DefaultScene() { return Scene{TreeParameters{}, {}, WindowGeometry::AtCreation(800, 600)}; }
 
 Scene PresetDScene() {
     Scene s = DefaultScene();
     s.params = Preset('D');
+    return s;
+}
+
+Scene PresetDTwelveLevelsScene() {
+    Scene s = PresetDScene();
+    s.params.NB = 12;
     return s;
 }
 
@@ -25,4 +32,11 @@ Scene ThreeBranchesFullHdScene() {
     s.params.ND = 3;
     s.params.LFOn = true;
     return s;
+}
+
+PassPicture WorkedOut(const Scene& scene) {
+    PictureRecorder recorder;
+    SetRandomState(scene.seed);
+    Sylvanor1(scene.params, scene.settings, recorder, scene.window);
+    return recorder.TakePicture();
 }

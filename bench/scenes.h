@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "render/pass_picture.h"
 #include "tree/application_settings.h"
 #include "tree/tree_drawing.h"
 #include "tree/tree_parameters.h"
@@ -19,8 +20,14 @@ struct Scene {
 Scene DefaultScene();
 /// Preset D (eleven-pixel trunk, strong upward bend, autumn leaves, winding) at 800 x 600.
 Scene PresetDScene();
+/// Preset D grown to twelve levels (about half a million forks of three): the heaviest tree the
+/// panel reaches with a raised level limit.
+Scene PresetDTwelveLevelsScene();
 /// Twelve levels of two branches with leaves and winding, in a window whose picture is
 /// 1920 x 1080: the largest two-branch tree the default level limit lets the panel reach.
 Scene TwelveLevelsFullHdScene();
 /// Seven levels of three branches with leaves at 1920 x 1080: the default limit for three.
 Scene ThreeBranchesFullHdScene();
+
+/// The scene's pass worked out from its seed.
+PassPicture WorkedOut(const Scene& scene);

@@ -1,0 +1,223 @@
+// The real program on a virtual X display, where speed and pixel density are what a user sees:
+// while a very large tree is worked out the panel still answers at once, and on a screen scaled
+// two times the tree is drawn with twice the pixels, not enlarged.
+//
+// As in the end-to-end test, the outer test starts this test program again under xvfb-run,
+// where the inner tests drive the program with xdotool and read the screen directly.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <iostream>
+
+#include "store/settings_store.h"
+#include "tree/presets.h"
+#include "x11_grab.h"
+
+namespace {
+
+constexpr char kInside[] = "SYLVANOR_LIVE_WINDOW_INSIDE";
+
+QString Tool(const char* name) { return QStandardPaths::findExecutable(QString::fromLatin1(name)); }
+
+QByteArray RunTool(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(20000) || p.exitCode() != 0) return {};
+    return p.readAllStandardOutput();
+}
+
+QString ProgramPath() {
+    const QByteArray build = qgetenv("SYLVANOR_BUILD_DIR");
+    const QString dir = build.isEmpty() ? QCoreApplication::applicationDirPath() + "/.."
+                                        : QString::fromLocal8Bit(build);
+    return dir + "/src/sylvanor";
+}
+
+/// Runs the inner tests named by `filter` under a virtual display of `screen` (WxHxD).
+void RunInside(const char* filter, const char* screen) {
+    for (const char* tool : {"xvfb-run", "xdotool"})
+        if (Tool(tool).isEmpty()) GTEST_SKIP() << tool << " is not installed";
+    ASSERT_TRUE(QFile::exists(ProgramPath())) << ProgramPath().toStdString();
+    QProcess inner;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kInside, "1");
+    inner.setProcessEnvironment(env);
+    inner.setProcessChannelMode(QProcess::MergedChannels);
+    inner.start(Tool("xvfb-run"), {"-a", "-s", QString("-screen 0 %1").arg(screen),
+                                   QCoreApplication::applicationFilePath(),
+                                   QString("--gtest_filter=%1").arg(filter)});
+    ASSERT_TRUE(inner.waitForFinished(180000));
+    const QByteArray output = inner.readAll();
+    EXPECT_EQ(inner.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+}
+
+TEST(LiveWindow, ThePanelAnswersWhileALargeTreeIsWorkedOut) {
+    if (qEnvironmentVariableIsSet(kInside)) GTEST_SKIP() << "this is the inner run";
+    RunInside("LiveWindowInside.PanelAnswers*", "1024x768x24");
+}
+
+TEST(LiveWindow, AScreenScaledTwiceShowsASharpTree) {
+    if (qEnvironmentVariableIsSet(kInside)) GTEST_SKIP() << "this is the inner run";
+    RunInside("LiveWindowInside.Sharp*", "1800x1400x24");
+}
+
+class LiveWindowInside : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!qEnvironmentVariableIsSet(kInside)) GTEST_SKIP() << "runs only under xvfb-run";
+        ASSERT_TRUE(work.isValid());
+    }
+
+    void TearDown() override {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished(5000);
+        }
+        if (HasFailure()) {
+            work.setAutoRemove(false);
+            std::cerr << "Store kept in " << work.path().toStdString() << "\n";
+        }
+    }
+
+    /// Stores the tree and the level limit, then starts the program on them.
+    void Start(const TreeParameters& p, int levelLimit, const QStringList& extraEnv = {}) {
+        const QString config = work.filePath("config");
+        SettingsStore::UseFile(config + "/Sylvanor/Sylvanor.conf");
+        {
+            SettingsStore store;
+            store.setInteger(levelLimit, "Application.MaxNumOfBranch");
+            store.setInteger(p.TW, "Sylvanor.TreeWidth");
+            store.setInteger(p.TL, "Sylvanor.TreeLength");
+            store.setInteger(p.BL, "Sylvanor.BranchLength");
+            store.setInteger(p.BW, "Sylvanor.BranchWidth");
+            store.setFloat(static_cast<float>(p.GR), "Sylvanor.GRate");
+            store.setInteger(p.CBL, "Sylvanor.CenterBranchLength");
+            store.setInteger(p.NB, "Sylvanor.NumOfBranch");
+            store.setBool(p.LFOn, "Option.Leaf");
+            store.setInteger(p.LT, "Option.TypeOfLeaf");
+            store.setBool(p.BLVar, "Option.BranchLengthVar");
+            store.setBool(p.BWVar, "Option.BranchWidthVar");
+            store.setBool(p.RandDiv, "Option.RandomTree");
+            store.setInteger(p.ND, "Option.NumberOfDivision");
+            store.setInteger(p.BDir, "Option.BranchDirection");
+            store.setBool(p.WB, "Option.WindingBranch");
+            store.synchronize();
+        }
+        SettingsStore::UseFile(QString());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("QT_QPA_PLATFORM");
+        env.remove(kInside);
+        env.insert("HOME", work.filePath("home"));
+        env.insert("XDG_CONFIG_HOME", config);
+        env.insert("XDG_RUNTIME_DIR", work.path());
+        for (const QString& pair : extraEnv)
+            env.insert(pair.section('=', 0, 0), pair.section('=', 1));
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(ProgramPath(), {});
+        ASSERT_TRUE(program.waitForStarted(10000));
+    }
+
+    /// Waits until `area` of the screen holds a colour other than white and grey: a tree.
+    bool WaitForTree(const QRect& area, int timeoutMs) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < timeoutMs) {
+            const QImage shot = GrabScreen(qgetenv("DISPLAY"), area);
+            for (int y = 0; y < shot.height(); y += 2)
+                for (int x = 0; x < shot.width(); x += 2) {
+                    const QColor c = shot.pixelColor(x, y);
+                    if (c.saturation() > 80) return true;
+                }
+            QThread::msleep(50);
+        }
+        return false;
+    }
+
+    static void Click(int x, int y) {
+        RunTool(Tool("xdotool"), {"mousemove", "--sync", QString::number(x), QString::number(y)});
+        RunTool(Tool("xdotool"), {"click", "1"});
+    }
+
+    QTemporaryDir work;
+    QProcess program;
+};
+
+TEST_F(LiveWindowInside, PanelAnswersWhileALargeTreeIsWorkedOut) {
+    // Preset D one level short of twelve, with the level limit raised so the panel reaches
+    // twelve: the next level is about half a million forks of three.
+    TreeParameters p = Preset('D');
+    p.NB = 11;
+    Start(p, 17);
+    const QRect tree(0, 0, 800, 400);
+    ASSERT_TRUE(WaitForTree(tree, 60000)) << "no tree came up";
+    QThread::msleep(500);
+
+    // No window manager: the window stands at 0, 0 and its 800 x 600 client holds the panel at
+    // (32, 435). "枝を増やす" is at (542, 5) in the panel, "長さのゆらぎ" (checked by the
+    // preset) at (353, 56).
+    const QRect checkBox(32 + 353, 435 + 56, 18, 18);
+    const QImage before = GrabScreen(qgetenv("DISPLAY"), tree);
+    Click(32 + 542 + 56, 435 + 5 + 12);  // grow to twelve levels
+    // While that is worked out, untick the box: the mouse goes there first, so that what
+    // changes is the tick and not the hover.
+    RunTool(Tool("xdotool"),
+            {"mousemove", "--sync", QString::number(32 + 353 + 8), QString::number(435 + 56 + 9)});
+    QThread::msleep(30);
+    const QImage ticked = GrabScreen(qgetenv("DISPLAY"), checkBox);
+    RunTool(Tool("xdotool"), {"click", "1"});
+    QElapsedTimer clock;
+    clock.start();
+    qint64 answered = -1;
+    while (clock.elapsed() < 2000) {
+        if (GrabScreen(qgetenv("DISPLAY"), checkBox) != ticked) {
+            answered = clock.elapsed();
+            break;
+        }
+        QThread::msleep(2);
+    }
+    ASSERT_GE(answered, 0) << "the check box never changed";
+    EXPECT_LE(answered, 100) << "the check box took " << answered << " ms to answer";
+    std::cout << "answered in " << answered << " ms\n";
+    // The tree was still being worked out then: the picture was the one from before.
+    EXPECT_EQ(GrabScreen(qgetenv("DISPLAY"), tree), before);
+    // And it comes, in the end.
+    clock.restart();
+    bool changed = false;
+    while (!changed && clock.elapsed() < 60000) {
+        QThread::msleep(100);
+        changed = GrabScreen(qgetenv("DISPLAY"), tree) != before;
+    }
+    EXPECT_TRUE(changed) << "the large tree was never shown";
+}
+
+TEST_F(LiveWindowInside, SharpOnAScreenScaledTwice) {
+    TreeParameters p = Preset('B');
+    Start(p, 12, {"QT_SCALE_FACTOR=2"});
+    // The 800 x 600 window is 1600 x 1200 device pixels; its picture fills the top 1600 x 804.
+    const QRect tree(0, 0, 1600, 800);
+    ASSERT_TRUE(WaitForTree(tree, 30000)) << "no tree came up";
+    QThread::msleep(500);
+    const QImage shot = GrabScreen(qgetenv("DISPLAY"), tree);
+    // A picture drawn at half the pixels and doubled repeats every pixel in the next column; a
+    // picture drawn at the screen's own density does not, along every edge of every branch.
+    int differ = 0, edges = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x + 2 < shot.width(); x += 2) {
+            const QRgb a = shot.pixel(x, y), b = shot.pixel(x + 1, y), c = shot.pixel(x + 2, y);
+            if (a != c) ++edges;
+            if (a != b) ++differ;
+        }
+    ASSERT_GT(edges, 1000) << "no tree to look at";
+    EXPECT_GT(differ, edges / 4) << differ << " of " << edges;
+    shot.save(work.filePath("sharp.png"));
+}
+
+}  // namespace
