@@ -1,0 +1,273 @@
+#include "tree/recipe_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace {
+
+/// One key of the text: how it is written and how it is read into a recipe.
+struct Field {
+    const char* key;
+    std::function<std::string(const PassRecipe&)> write;
+    /// Returns what is wrong with the value, or the empty text.
+    std::function<std::string(std::string_view, PassRecipe&)> read;
+};
+
+std::string Integer(int64_t v) { return std::to_string(v); }
+
+std::string ColourText(Colour c) {
+    char text[16];
+    std::snprintf(text, sizeof text, "$%08X", argbOf(c));
+    return text;
+}
+
+std::string FloatText(float v) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
+    return std::string(buffer, result.ptr);
+}
+
+std::string ExtendedText(long double v) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.21Lg", v);
+    return text;
+}
+
+bool ReadInteger(std::string_view text, int64_t lowest, int64_t highest, int64_t& out) {
+    if (text.empty()) return false;
+    int64_t v = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return false;
+    if (v < lowest || v > highest) return false;
+    out = v;
+    return true;
+}
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+Field Int32(const char* key, int32_t TreeParameters::*member) {
+    return {key, [member](const PassRecipe& r) { return Integer(r.params.*member); },
+            [member](std::string_view v, PassRecipe& r) -> std::string {
+                int64_t n;
+                if (!ReadInteger(v, INT32_MIN, INT32_MAX, n))
+                    return Quoted(v) + " is not a whole number from -2147483648 to 2147483647";
+                r.params.*member = static_cast<int32_t>(n);
+                return {};
+            }};
+}
+
+Field Int32(const char* key, int32_t ApplicationSettings::*member) {
+    return {key, [member](const PassRecipe& r) { return Integer(r.settings.*member); },
+            [member](std::string_view v, PassRecipe& r) -> std::string {
+                int64_t n;
+                if (!ReadInteger(v, INT32_MIN, INT32_MAX, n))
+                    return Quoted(v) + " is not a whole number from -2147483648 to 2147483647";
+                r.settings.*member = static_cast<int32_t>(n);
+                return {};
+            }};
+}
+
+Field Flag(const char* key, bool TreeParameters::*member) {
+    return {key,
+            [member](const PassRecipe& r) { return std::string(r.params.*member ? "1" : "0"); },
+            [member](std::string_view v, PassRecipe& r) -> std::string {
+                if (v != "0" && v != "1") return Quoted(v) + " is not 0 or 1";
+                r.params.*member = v == "1";
+                return {};
+            }};
+}
+
+std::string ReadColour(std::string_view v, uint32_t& argb) {
+    if (v.size() != 9 || v[0] != '$') return Quoted(v) + " is not a colour such as $FF54300E";
+    uint32_t parsed = 0;
+    const auto result = std::from_chars(v.data() + 1, v.data() + v.size(), parsed, 16);
+    if (result.ec != std::errc() || result.ptr != v.data() + v.size())
+        return Quoted(v) + " is not a colour such as $FF54300E";
+    argb = parsed;
+    return {};
+}
+
+Field ColourField(const char* key, Colour ApplicationSettings::*member) {
+    return {key, [member](const PassRecipe& r) { return ColourText(r.settings.*member); },
+            [member](std::string_view v, PassRecipe& r) -> std::string {
+                uint32_t argb;
+                const std::string problem = ReadColour(v, argb);
+                if (problem.empty()) r.settings.*member = colourFromArgb(argb);
+                return problem;
+            }};
+}
+
+/// "WxH" with both sides read by `side`.
+template <typename T>
+bool ReadPair(std::string_view v, T& w, T& h, bool (*side)(std::string_view, T&)) {
+    const size_t x = v.find('x');
+    return x != std::string_view::npos && side(v.substr(0, x), w) && side(v.substr(x + 1), h);
+}
+
+bool ReadInt(std::string_view v, int& out) {
+    int64_t n;
+    if (!ReadInteger(v, INT32_MIN, INT32_MAX, n)) return false;
+    out = static_cast<int>(n);
+    return true;
+}
+
+bool ReadFloat(std::string_view v, float& out) {
+    if (v.empty()) return false;
+    const auto result = std::from_chars(v.data(), v.data() + v.size(), out);
+    return result.ec == std::errc() && result.ptr == v.data() + v.size() && std::isfinite(out);
+}
+
+const std::vector<Field>& Fields() {
+    static const std::vector<Field> fields = {
+        Int32("TW", &TreeParameters::TW),
+        Int32("TL", &TreeParameters::TL),
+        Int32("BL", &TreeParameters::BL),
+        Int32("BW", &TreeParameters::BW),
+        {"GR", [](const PassRecipe& r) { return ExtendedText(r.params.GR); },
+         [](std::string_view v, PassRecipe& r) -> std::string {
+             const std::string text(v);
+             char* end = nullptr;
+             const long double g = text.empty() ? 0 : std::strtold(text.c_str(), &end);
+             if (text.empty() || *end != '\0' || !std::isfinite(g) ||
+                 text.find_first_not_of("0123456789+-.eE") != std::string::npos)
+                 return Quoted(v) + " is not a finite number";
+             r.params.GR = g;
+             return {};
+         }},
+        Int32("CBL", &TreeParameters::CBL),
+        Int32("NB", &TreeParameters::NB),
+        Flag("LFOn", &TreeParameters::LFOn),
+        Int32("LT", &TreeParameters::LT),
+        Flag("BLVar", &TreeParameters::BLVar),
+        Flag("BWVar", &TreeParameters::BWVar),
+        Flag("RandDiv", &TreeParameters::RandDiv),
+        Flag("WB", &TreeParameters::WB),
+        Int32("ND", &TreeParameters::ND),
+        Int32("BDir", &TreeParameters::BDir),
+        Int32("LeafSize", &ApplicationSettings::LeafSize),
+        Int32("DrawRange", &ApplicationSettings::DrawRange),
+        ColourField("TrColor", &ApplicationSettings::TrColor),
+        ColourField("ChgColor", &ApplicationSettings::ChgColor),
+        ColourField("FlColor", &ApplicationSettings::FlColor),
+        ColourField("CFlColor", &ApplicationSettings::CFlColor),
+        ColourField("LfColor", &ApplicationSettings::LfColor),
+        ColourField("CLfColor", &ApplicationSettings::CLfColor),
+        ColourField("Lf2aColor", &ApplicationSettings::Lf2aColor),
+        ColourField("CLf2aColor", &ApplicationSettings::CLf2aColor),
+        ColourField("Lf2bColor", &ApplicationSettings::Lf2bColor),
+        ColourField("CLf2bColor", &ApplicationSettings::CLf2bColor),
+        ColourField("Lf2cColor", &ApplicationSettings::Lf2cColor),
+        ColourField("CLf2cColor", &ApplicationSettings::CLf2cColor),
+        ColourField("Lf2dColor", &ApplicationSettings::Lf2dColor),
+        ColourField("CLf2dColor", &ApplicationSettings::CLf2dColor),
+        {"Window",
+         [](const PassRecipe& r) {
+             return Integer(r.window.width) + "x" + Integer(r.window.height);
+         },
+         [](std::string_view v, PassRecipe& r) -> std::string {
+             int w, h;
+             if (!ReadPair<int>(v, w, h, ReadInt))
+                 return Quoted(v) + " is not WIDTHxHEIGHT, for example 800x600";
+             // The picture is four pixels narrower and 198 lower than the window.
+             if (w - 4 < 1 || h - 198 < 1 || w - 4 > kLargestRecipeSide ||
+                 h - 198 > kLargestRecipeSide)
+                 return Quoted(v) + " gives a picture outside 1x1 to " +
+                        Integer(kLargestRecipeSide) + "x" + Integer(kLargestRecipeSide);
+             r.window.width = w;
+             r.window.height = h;
+             return {};
+         }},
+        {"Image",
+         [](const PassRecipe& r) {
+             return FloatText(r.window.imageWidth) + "x" + FloatText(r.window.imageHeight);
+         },
+         [](std::string_view v, PassRecipe& r) -> std::string {
+             float w, h;
+             if (!ReadPair<float>(v, w, h, ReadFloat))
+                 return Quoted(v) + " is not WIDTHxHEIGHT of two finite numbers";
+             r.window.imageWidth = w;
+             r.window.imageHeight = h;
+             return {};
+         }},
+        {"State", [](const PassRecipe& r) { return Integer(r.startState); },
+         [](std::string_view v, PassRecipe& r) -> std::string {
+             int64_t n;
+             if (!ReadInteger(v, 0, UINT32_MAX, n))
+                 return Quoted(v) + " is not a whole number from 0 to 4294967295";
+             r.startState = static_cast<uint32_t>(n);
+             return {};
+         }},
+        {"Fill", [](const PassRecipe& r) { return ColourText(colourFromArgb(r.fillColor)); },
+         [](std::string_view v, PassRecipe& r) -> std::string {
+             return ReadColour(v, r.fillColor);
+         }},
+    };
+    return fields;
+}
+
+std::string_view Trimmed(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
+}
+
+}  // namespace
+
+std::string RecipeText(const PassRecipe& recipe) {
+    std::string text = std::string(kRecipeHeading) + " " + std::to_string(kRecipeVersion) + "\n";
+    for (const Field& f : Fields()) text += std::string(f.key) + "=" + f.write(recipe) + "\n";
+    return text;
+}
+
+std::string ParseRecipe(std::string_view text, PassRecipe& out) {
+    std::map<std::string_view, const Field*> byKey;
+    for (const Field& f : Fields()) byKey[f.key] = &f;
+
+    PassRecipe recipe;
+    std::map<std::string_view, int> seen;
+    bool headed = false;
+    int lineNumber = 0;
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        const std::string_view line = Trimmed(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        ++lineNumber;
+        if (line.empty() || line.front() == '#') continue;
+        const std::string where = "line " + std::to_string(lineNumber) + ": ";
+        if (!headed) {
+            const std::string_view heading(kRecipeHeading);
+            if (line.substr(0, heading.size()) != heading)
+                return "this is not a recipe: it does not begin with \"" + std::string(heading) +
+                       "\"";
+            int64_t version;
+            if (!ReadInteger(Trimmed(line.substr(heading.size())), 0, INT32_MAX, version))
+                return where + "the recipe's version is missing or not a number";
+            if (version != kRecipeVersion)
+                return "recipe version " + std::to_string(version) +
+                       " is not known (this program reads version " +
+                       std::to_string(kRecipeVersion) + ")";
+            headed = true;
+            continue;
+        }
+        const size_t equals = line.find('=');
+        if (equals == std::string_view::npos)
+            return where + "\"" + std::string(line) + "\" is not KEY=VALUE";
+        const std::string_view key = Trimmed(line.substr(0, equals));
+        const auto found = byKey.find(key);
+        if (found == byKey.end()) return where + "unknown key \"" + std::string(key) + "\"";
+        if (seen[found->first]++) return where + std::string(key) + " is given twice";
+        const std::string problem = found->second->read(Trimmed(line.substr(equals + 1)), recipe);
+        if (!problem.empty()) return where + std::string(key) + ": " + problem;
+    }
+    if (!headed) return "this is not a recipe: it is empty";
+    for (const Field& f : Fields())
+        if (!seen[f.key]) return std::string(f.key) + " is missing (the recipe may be cut short)";
+    out = recipe;
+    return {};
+}
