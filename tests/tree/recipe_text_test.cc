@@ -69,7 +69,7 @@ TEST(RecipeText, BadTextIsRefusedWithItsReasonAndChangesNothing) {
         {replaced("Sylvanor-Recipe 1", "Sylvanor-Recipe 2"), "version 2 is not known"},
         {replaced("Sylvanor-Recipe 1", "Sylvanor-Recipe"), "version is missing"},
         {good.substr(0, good.find("LfColor")), "LfColor is missing (the recipe may be cut short)"},
-        {good.substr(0, good.find("LfColor") + 11), "LfColor: \"$E\" is not a colour"},
+        {good.substr(0, good.find("LfColor") + 9), "LfColor: \"$\" is not a colour"},
         {replaced("TW=20", "TW=20.5"), "TW: \"20.5\" is not a whole number"},
         {replaced("TW=20", "TW=2147483648"), "TW: \"2147483648\" is not a whole number"},
         {replaced("GR=", "GR=nan#"), "GR: "},
