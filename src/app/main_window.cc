@@ -72,6 +72,7 @@ void TForm1::FormCreate() {
     outerSizeAsked = QSize(w, h);
 
     params = state.params;
+    committed = params;
     settings = state.settings;
 
     // The first layout follows the outer size; from here on FormResize keeps it in step.
@@ -85,6 +86,10 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::SetController() {
+    // Moving the controls to the members is no change of the user's; its blank drawings are no
+    // step to take back.
+    const bool wasHolding = holdingHistory;
+    holdingHistory = true;
     const int32_t keptNB = params.NB;
     // Every control moved below raises its handler, which draws; with no levels those
     // drawings only clear the picture.
@@ -152,9 +157,11 @@ void TForm1::SetController() {
 
     params.NB = keptNB;
     EditNB->setText(QString::number(params.NB));
+    holdingHistory = wasHolding;
 }
 
 void TForm1::Sylvanor1() {
+    NoteChange();
     RunPass();
     // The repaint this asks for runs a pass of its own; never called from inside a paint.
     Image1->update();
@@ -163,14 +170,18 @@ void TForm1::Sylvanor1() {
 void TForm1::RunPass() {
     ++passes.all;
     if (params.NB >= 1) ++passes.withTree;
-    passRunner->Run(params, settings,
-                    WindowGeometry{OuterWidth(), OuterHeight(), static_cast<float>(Image1->width()),
-                                   static_cast<float>(Image1->height())},
-                    Image1->devicePixelRatioF());
+    passRunner->Run(params, settings, PassGeometry(), Image1->devicePixelRatioF());
+}
+
+WindowGeometry TForm1::PassGeometry() const {
+    return WindowGeometry{OuterWidth(), OuterHeight(), static_cast<float>(Image1->width()),
+                          static_cast<float>(Image1->height())};
 }
 
 void TForm1::FormPaint() {
-    if (PassRunner::RunsAside(params)) return;
+    // A picture asked for by undo or a recipe is shown as it is, and a tree worked out aside
+    // ran its pass when it was asked for.
+    if (passRunner->TakeShowing() || PassRunner::RunsAside(params)) return;
     ++passes.inPaint;
     RunPass();
 }

@@ -14,7 +14,9 @@
 #include <functional>
 
 #include "app/pass_counts.h"
+#include "app/undo_history.h"
 #include "tree/application_settings.h"
+#include "tree/tree_drawing.h"
 #include "tree/tree_parameters.h"
 
 class QButtonGroup;
@@ -57,6 +59,24 @@ public:
 
     /// Runs the passes and keeps the picture shown with its recipe.
     PassRunner* Passes() const { return passRunner; }
+
+    /// Takes the last change of the tree parameters back (every handler, preset, growth,
+    /// wheel and slot read is one; a slider drag is one; a redraw is none), restoring the
+    /// parameters, the controls and the very picture that was shown before it.
+    void Undo();
+    /// Does again what Undo took back.
+    void Redo();
+    bool CanUndo() const { return history.CanUndo(); }
+    bool CanRedo() const { return history.CanRedo(); }
+
+    /// While on, every pass starts from the generator state of the picture shown now, so
+    /// changes of thickness, length or colours keep the tree's fluctuations. Off at start-up.
+    void SetSteadyShape(bool on);
+    bool SteadyShape() const;
+
+    /// Puts the parameters and appearance of a recipe into the window and shows the very tree
+    /// it describes, at the window's own size; the step can be undone.
+    void OpenRecipe(const PassRecipe& recipe);
 
     TreeParameters params;         ///< TW, TL, BL, BW, GR, CBL, NB and the options
     ApplicationSettings settings;  ///< MaxNB, LeafSize, DrawRange and the colours
@@ -199,7 +219,21 @@ private:
     /// at start-up.
     void AdjustForFrame();
 
+    /// The window's geometry as a pass reads it.
+    WindowGeometry PassGeometry() const;
+    /// A change of the parameters is about to be drawn: remember what it replaces.
+    void NoteChange();
+    /// Puts a step's parameters into the panel and shows its picture.
+    void Restore(const HistoryStep& step);
+    /// The parameters and the picture the user sees now.
+    HistoryStep Current() const;
+
     PassRunner* passRunner;
+    UndoHistory history;
+    TreeParameters committed;         ///< the parameters of the last recorded state
+    bool holdingHistory = false;      ///< while the controls are set from the members
+    bool sliderDragged = false;       ///< a track bar is held down
+    bool dragRecorded = false;        ///< the drag under way is recorded already
     QSize outerSizeAsked;             ///< from start-up, until the frame is known
     bool frameAdjustPending = false;  ///< the frame may become known only after showing
     bool warningsShown = false;

@@ -97,7 +97,9 @@ void TForm1::BuildPanel() {
     setCentralWidget(Client);
     Image1 = Named(new TreeImage(Client), "Image1");
     Image1->drawPass = [this] { FormPaint(); };
-    Image1->picture = [this](double ratio) -> const QImage& { return passRunner->Image(ratio); };
+    Image1->picture = [this](double ratio) -> const QImage& {
+        return passRunner->ShownImage(ratio);
+    };
     Panel2 = MakePanel(Client, "Panel2", 0, 0, kPanelWidth, kPanelHeight);
     QWidget* p = Panel2;
 
@@ -186,6 +188,14 @@ void TForm1::ConnectHandlers() {
     connect(TrackBarBW, &QSlider::valueChanged, this, &TForm1::TrackBarBWChange);
     connect(TrackBarGR, &QSlider::valueChanged, this, &TForm1::TrackBarGRChange);
     connect(TrackBarCBL, &QSlider::valueChanged, this, &TForm1::TrackBarCBLChange);
+    // A drag of a bar is one step to take back, however many positions it passes.
+    for (QSlider* bar : {TrackBarTW, TrackBarTL, TrackBarBL, TrackBarBW, TrackBarGR, TrackBarCBL}) {
+        connect(bar, &QSlider::sliderPressed, this, [this] {
+            sliderDragged = true;
+            dragRecorded = false;
+        });
+        connect(bar, &QSlider::sliderReleased, this, [this] { sliderDragged = false; });
+    }
 
     // toggled fires for the button that gets checked and for the one its group unchecks.
     connect(RadioButtonLF, &QRadioButton::toggled, this, &TForm1::RadioButtonLFChange);

@@ -70,6 +70,26 @@ bool PassRunner::RunsAside(const TreeParameters& params) {
 
 bool PassRunner::Run(const TreeParameters& params, const ApplicationSettings& settings,
                      const WindowGeometry& window, double devicePixelRatio) {
+    showing = false;
+    if (steadyState) SetRandomState(*steadyState);
+    return Start(PassRecipe{params, settings, window, RandomState(), canvas.fillColor},
+                 devicePixelRatio);
+}
+
+void PassRunner::Show(PassRecipe recipe) {
+    SetRandomState(recipe.startState);
+    Start(recipe, lastRatio);
+    showing = true;
+}
+
+bool PassRunner::TakeShowing() {
+    const bool was = showing;
+    showing = false;
+    return was;
+}
+
+bool PassRunner::Start(const PassRecipe& recipe, double devicePixelRatio) {
+    lastRatio = devicePixelRatio;
     const uint64_t number = ++lastAsked;
     if (pending != 0) {
         // Nobody will see the pass under way: stop it, and drop one still waiting.
@@ -78,9 +98,8 @@ bool PassRunner::Run(const TreeParameters& params, const ApplicationSettings& se
         queued.reset();
         pending = 0;
     }
-    PassRecipe recipe{params, settings, window, RandomState(), canvas.fillColor};
-    if (!RunsAside(params)) {
-        Sylvanor1(params, settings, canvas, window);
+    if (!RunsAside(recipe.params)) {
+        DrawPass(recipe, canvas);
         PassPicture drawn;
         canvas.SwapPicture(drawn);
         // The recorder keeps the older list's memory for the next pass.
@@ -195,6 +214,11 @@ void PassRunner::Adopt(PassRecipe recipe, PassPicture picture) {
 PassRunner::Cached& PassRunner::SlotFor(double ratio) {
     // One slot for the screen's ratio, one for the plain bitmap that export reads.
     return ratio == 1 ? cache[0] : cache[1];
+}
+
+const QImage& PassRunner::ShownImage(double devicePixelRatio) {
+    seen = shown.recipe;
+    return Image(devicePixelRatio);
 }
 
 const QImage& PassRunner::Image(double devicePixelRatio) {

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "app/pass_counts.h"
@@ -42,16 +43,32 @@ public:
     bool Run(const TreeParameters& params, const ApplicationSettings& settings,
              const WindowGeometry& window, double devicePixelRatio);
 
+    /// Works out the pass a recipe describes, from its own generator state, and lets the next
+    /// paint show that very picture instead of drawing a new one: for taking a change back and
+    /// for opening a recipe. The generator goes on from where that pass leaves it.
+    void Show(PassRecipe recipe);
+    /// True once after Show: the paint that shows the recipe's picture runs no pass of its own.
+    bool TakeShowing();
+
+    /// While set, every pass starts from this generator state, so a change of thickness,
+    /// length or colour keeps the tree's fluctuations. Off (empty) draws as the generator runs.
+    std::optional<uint32_t> steadyState;
+
     /// Whether a pass of these parameters is worked out on the worker.
     static bool RunsAside(const TreeParameters& params);
 
-    /// The recipe and the picture of the last finished pass: what the window shows.
+    /// The recipe and the picture of the last finished pass: what the window shows next.
     const PassRecipe& recipe() const { return shown.recipe; }
     const PassPicture& picture() const { return shown.picture; }
+    /// The recipe of the picture last rasterised for the screen: what the user has seen. Until
+    /// something was shown, the last finished pass's.
+    const PassRecipe& seenRecipe() const { return seen ? *seen : shown.recipe; }
 
     /// The last finished pass rasterised at a device pixel ratio. Rasterised once per pass and
     /// ratio; a pass of the same size reuses the pixels of the one before.
     const QImage& Image(double devicePixelRatio);
+    /// The same, for the screen: its recipe becomes the one the user has seen.
+    const QImage& ShownImage(double devicePixelRatio);
 
     /// True while a pass is under way on the worker.
     bool Busy() const { return pending != 0; }
@@ -80,6 +97,8 @@ private:
     };
     Cached& SlotFor(double ratio);
 
+    /// Works the recipe's pass out, here or on the worker; true when it finished here.
+    bool Start(const PassRecipe& recipe, double devicePixelRatio);
     void Serve();
     /// Takes the worker's result on this thread, if it is the pass last asked for.
     void Take(std::unique_ptr<Result> result);
@@ -89,6 +108,9 @@ private:
     Finished shown;
     uint64_t nextGeneration = 1;
     Cached cache[2];
+    std::optional<PassRecipe> seen;
+    bool showing = false;  ///< the next paint shows the picture Show asked for
+    double lastRatio = 1;  ///< the screen's pixel ratio at the last pass
 
     uint64_t lastAsked = 0;  ///< the number of the last pass asked for
     uint64_t pending = 0;    ///< the number of the pass under way on the worker, 0: none

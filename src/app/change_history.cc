@@ -1,0 +1,54 @@
+// The main window's side of undo and redo, the steady shape and opening a recipe: which
+// changes are steps, and putting a step back into the panel and the picture.
+#include <QSlider>
+
+#include "app/main_window.h"
+#include "app/pass_runner.h"
+#include "app/tree_image.h"
+
+void TForm1::NoteChange() {
+    if (holdingHistory || params == committed) return;
+    // A drag of a track bar is one step however many positions it passes.
+    if (!(sliderDragged && dragRecorded)) history.Record({committed, passRunner->seenRecipe()});
+    if (sliderDragged) dragRecorded = true;
+    committed = params;
+}
+
+HistoryStep TForm1::Current() const { return {params, passRunner->seenRecipe()}; }
+
+void TForm1::Undo() {
+    if (auto step = history.Undo(Current())) Restore(*step);
+}
+
+void TForm1::Redo() {
+    if (auto step = history.Redo(Current())) Restore(*step);
+}
+
+void TForm1::Restore(const HistoryStep& step) {
+    params = step.params;
+    committed = params;
+    SetController();
+    PassRecipe picture = step.picture;
+    // At the window's own size: the same tree, laid out for the window as it is now.
+    picture.window = PassGeometry();
+    const int32_t levelLimit = settings.MaxNB;
+    settings = picture.settings;
+    settings.MaxNB = levelLimit;
+    if (passRunner->steadyState) passRunner->steadyState = picture.startState;
+    passRunner->Show(picture);
+    Image1->update();
+}
+
+void TForm1::OpenRecipe(const PassRecipe& recipe) {
+    history.Record(Current());
+    Restore({recipe.params, recipe});
+}
+
+void TForm1::SetSteadyShape(bool on) {
+    if (on)
+        passRunner->steadyState = passRunner->seenRecipe().startState;
+    else
+        passRunner->steadyState.reset();
+}
+
+bool TForm1::SteadyShape() const { return passRunner->steadyState.has_value(); }
