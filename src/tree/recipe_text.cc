@@ -50,24 +50,22 @@ bool ReadInteger(std::string_view text, int64_t lowest, int64_t highest, int64_t
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-Field Int32(const char* key, int32_t TreeParameters::*member) {
-    return {key, [member](const PassRecipe& r) { return Integer(r.params.*member); },
-            [member](std::string_view v, PassRecipe& r) -> std::string {
-                int64_t n;
-                if (!ReadInteger(v, INT32_MIN, INT32_MAX, n))
-                    return Quoted(v) + " is not a whole number from -2147483648 to 2147483647";
-                r.params.*member = static_cast<int32_t>(n);
-                return {};
-            }};
+/// The group of a recipe a member belongs to.
+TreeParameters& Group(PassRecipe& r, int32_t TreeParameters::*) { return r.params; }
+const TreeParameters& Group(const PassRecipe& r, int32_t TreeParameters::*) { return r.params; }
+ApplicationSettings& Group(PassRecipe& r, int32_t ApplicationSettings::*) { return r.settings; }
+const ApplicationSettings& Group(const PassRecipe& r, int32_t ApplicationSettings::*) {
+    return r.settings;
 }
 
-Field Int32(const char* key, int32_t ApplicationSettings::*member) {
-    return {key, [member](const PassRecipe& r) { return Integer(r.settings.*member); },
+template <typename Owner>
+Field Int32(const char* key, int32_t Owner::*member) {
+    return {key, [member](const PassRecipe& r) { return Integer(Group(r, member).*member); },
             [member](std::string_view v, PassRecipe& r) -> std::string {
                 int64_t n;
                 if (!ReadInteger(v, INT32_MIN, INT32_MAX, n))
                     return Quoted(v) + " is not a whole number from -2147483648 to 2147483647";
-                r.settings.*member = static_cast<int32_t>(n);
+                Group(r, member).*member = static_cast<int32_t>(n);
                 return {};
             }};
 }
