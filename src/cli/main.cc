@@ -36,17 +36,16 @@ int main(int argc, char* argv[]) {
     static char* appArgv[] = {name, platformOption, offscreen, nullptr};
     int appArgc = 1;
     std::unique_ptr<QCoreApplication> app;
+    // Qt's own remarks (no runtime folder for the platform, an image it could not allocate)
+    // are for developers; every failure that matters is reported by the renderer in its own
+    // words. Critical and fatal messages still come through.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& m) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            std::fprintf(stderr, "sylvanor-render: %s\n", qPrintable(m));
+    });
     if (NeedsFonts(options)) {
-        // The platform's remarks about the session (no runtime folder, say) mean nothing to a
-        // run that shows no window; its fatal errors still come through.
-        const QtMessageHandler previous =
-            qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& m) {
-                if (type == QtCriticalMsg || type == QtFatalMsg)
-                    std::fprintf(stderr, "sylvanor-render: %s\n", qPrintable(m));
-            });
         appArgc = 3;
         app = std::make_unique<QGuiApplication>(appArgc, appArgv);
-        qInstallMessageHandler(previous);
     } else {
         app = std::make_unique<QCoreApplication>(appArgc, appArgv);
     }
