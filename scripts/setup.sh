@@ -79,13 +79,16 @@ if [ ! -f build/build.ninja ] ||
 fi
 
 targets=()
-if [ "$mode" = run ]; then targets=(sylvanor sylvanor-render); fi
-# Ninja itself is the up-to-date check: with nothing changed it finishes in a few
-# milliseconds. A dry run first tells whether there is real work, to say so.
-steps=$(ninja -C build -n "${targets[@]}" 2>/dev/null |
-    grep -v -e 'Re-checking globbed' -e 'Re-running CMake' | grep -c '^\[' || true)
-if [ "${steps:-0}" -gt 0 ]; then
-    echo "Building ${targets[*]:-everything} ($steps steps; the first build takes minutes)"
+sources=(src packaging tests bench CMakeLists.txt)
+if [ "$mode" = run ]; then
+    targets=(sylvanor sylvanor-render)
+    sources=(src CMakeLists.txt)
+fi
+# Ninja itself is the up-to-date check: with nothing changed it finishes in a few milliseconds.
+# Say when there is real work (a dry run cannot tell: it stops at re-checking the file lists).
+built=build/.built-$mode
+if [ ! -f "$built" ] || [ -n "$(find "${sources[@]}" -newer "$built" -print -quit)" ]; then
+    echo "Building ${targets[*]:-everything} (the first build takes minutes)"
 fi
 ninja -C build --quiet "${targets[@]}" >"$log" 2>&1 || {
     rm -f "$stamp"  # so the next run looks at the packages again
@@ -93,3 +96,4 @@ ninja -C build --quiet "${targets[@]}" >"$log" 2>&1 || {
     grep -m 20 -E 'error|Error' "$log" >&2 || tail -n 20 "$log" >&2
     exit 1
 }
+touch "$built"
