@@ -100,7 +100,7 @@ QString TakeScale(RenderOptions& o, const QString& v) {
     bool ok = false;
     const double k = v.toDouble(&ok);
     if (!ok || !std::isfinite(k) || k <= 0 || k > kMaxPictureSide)
-        return Quoted(v) + " is not a number above 0, for example 2 or 0.5";
+        return Quoted(v) + " is not a number above 0 and up to 16384, for example 2 or 0.5";
     o.scale = k;
     return {};
 }
