@@ -163,19 +163,20 @@ private:
         };
         const uint32_t firstSeed = RandomState();
         const SheetLayout layout{o.sheetColumns, o.sheetRows, o.scale, o.background};
+        const QString name = OutputName(o.output, 1, 1);
         if (o.format == QLatin1String("svg")) {
             const std::string document = SheetSvg(draw, firstSeed, layout);
-            return Deliver(QByteArrayView(document.data(), qsizetype(document.size())), o.output);
+            return Deliver(QByteArrayView(document.data(), qsizetype(document.size())), name);
         }
         const QImage sheet = RasteriseSheet(draw, firstSeed, layout);
         if (sheet.isNull())
-            return NoMemory(o.output,
-                            qint64(o.sheetColumns) * std::ceil(o.pictureWidth() * o.scale),
+            return NoMemory(name, qint64(o.sheetColumns) * std::ceil(o.pictureWidth() * o.scale),
                             qint64(o.sheetRows) * std::ceil(o.pictureHeight() * o.scale));
-        return Encoded(sheet, OutputName(o.output, 1, 1));
+        return Encoded(sheet, name);
     }
 
     QString Grow(const Tree& tree) {
+        const QString name = OutputName(o.output, 1, 1);
         PictureRecorder recorder;
         const PassPicture whole = Draw(tree, o, recorder);
         const int levels = LevelCount(whole);
@@ -192,11 +193,10 @@ private:
         const QString reason = WriteGifAnimation(levels, frame, (o.delayMs + 5) / 10, buffer);
         if (outOfMemory) {
             const QSize size = RasterSize(whole, o.scale);
-            return NoMemory(o.output, size.width(), size.height());
+            return NoMemory(name, size.width(), size.height());
         }
-        if (!reason.isEmpty())
-            return QStringLiteral("Cannot save \"%1\": %2").arg(o.output, reason);
-        return Deliver(bytes, o.output);
+        if (!reason.isEmpty()) return QStringLiteral("Cannot save \"%1\": %2").arg(name, reason);
+        return Deliver(bytes, name);
     }
 
     QString Encoded(const QImage& image, const QString& name) {

@@ -60,6 +60,8 @@ const ArgumentCase kCases[] = {
     {{"--seed", "1", "-o", "@one-%03d.png"}, 0, "", {"one-001.png"}, ""},
     {{"-q", "--seed", "1", "--count", "2", "-o", "@c.png"}, 0, "", {"c-001.png", "c-002.png"}, ""},
     {{"--seed", "1", "--sheet", "2x1", "-o", "@s.png"}, 0, "", {"s.png"}, ""},
+    {{"--seed", "1", "--sheet", "2x1", "-o", "@s-%%.svg"}, 0, "", {"s-%.svg"}, "@s-%.svg\n"},
+    {{"--seed", "1", "--grow", "@g-%%.gif"}, 0, "", {"g-%.gif"}, ""},
     {{"--seed", "1", "--grow", "@g.gif", "--delay", "100"}, 0, "", {"g.gif"}, "@g.gif\n"},
     {{"--seed", "1", "--set", "TrColor=clRed", "-o", "@t.svg"},
      0,
