@@ -170,7 +170,18 @@ TEST_P(RenderArguments, StatusMessageAndWhatIsWritten) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RenderArguments, ::testing::ValuesIn(kCases));
+/// A short readable name: the case's number and its arguments in letters and digits.
+std::string CaseName(const ::testing::TestParamInfo<ArgumentCase>& info) {
+    std::string name = std::to_string(info.index);
+    for (const QString& a : info.param.args) {
+        name += '_';
+        for (const QChar c : a.mid(a.startsWith('@') ? 1 : 0))
+            if (c.isLetterOrNumber() && c.unicode() < 128) name += char(c.unicode());
+    }
+    return name.substr(0, 40);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RenderArguments, ::testing::ValuesIn(kCases), CaseName);
 
 TEST(RenderHelp, NamesEveryOptionAndEveryMember) {
     const QString help = HelpText();
