@@ -30,6 +30,15 @@ PassPicture IconPicture(int side) {
     return recorder.TakePicture();
 }
 
+/// Rasterising at a scale on a background; the other options keep their defaults, whatever
+/// options the rasteriser gains.
+RasterOptions At(double scale, std::optional<uint32_t> background) {
+    RasterOptions options;
+    options.scale = scale;
+    options.background = background;
+    return options;
+}
+
 const PassPicture& Picture() {
     static const PassPicture picture = IconPicture(kDesignSide);
     return picture;
@@ -55,12 +64,11 @@ const PassPicture& DesktopPicture() {
 }  // namespace
 
 QPixmap TreeIcon(int side) {
-    return QPixmap::fromImage(
-        Rasterise(Picture(), RasterOptions{double(side) / kDesignSide, std::nullopt}));
+    return QPixmap::fromImage(Rasterise(Picture(), At(double(side) / kDesignSide, std::nullopt)));
 }
 
 QImage TreeIconImage(int side) {
-    return Rasterise(DesktopPicture(), RasterOptions{double(side) / kDesktopSide, 0u});
+    return Rasterise(DesktopPicture(), At(double(side) / kDesktopSide, 0u));
 }
 
 std::string TreeIconSvg() {

@@ -17,6 +17,13 @@ const QColor kLabelBox(255, 255, 255, 210);
 const QColor kLabelText(0x33, 0x33, 0x33);
 const QColor kRule(0xB0, 0xB0, 0xB0);
 
+RasterOptions At(double scale, std::optional<uint32_t> background) {
+    RasterOptions options;
+    options.scale = scale;
+    options.background = background;
+    return options;
+}
+
 uint32_t SeedOf(uint32_t first, int index) { return first + static_cast<uint32_t>(index); }
 
 /// A picture whose background the layout replaces, for the SVG writer: none leaves it uncleared
@@ -48,7 +55,7 @@ QImage RasteriseSheet(const SeededPicture& draw, uint32_t firstSeed, const Sheet
     QSize cell;
     for (int i = 0; i < layout.columns * layout.rows; ++i) {
         const uint32_t seed = SeedOf(firstSeed, i);
-        const QImage tree = Rasterise(draw(seed), RasterOptions{layout.scale, layout.background});
+        const QImage tree = Rasterise(draw(seed), At(layout.scale, layout.background));
         if (tree.isNull()) return QImage();
         if (sheet.isNull()) {
             cell = tree.size();

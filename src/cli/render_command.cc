@@ -108,6 +108,14 @@ std::string SvgOf(PassPicture picture, const RenderOptions& o) {
     return canvas.Document(o.scale);
 }
 
+/// The rasteriser's options for these: scale and background; the rest keep their defaults.
+RasterOptions RasterFor(const RenderOptions& o) {
+    RasterOptions options;
+    options.scale = o.scale;
+    options.background = o.background;
+    return options;
+}
+
 QString NoMemory(const QString& name, qint64 width, qint64 height) {
     // One pass over the template: a file name may hold a percent sign and a digit.
     return QStringLiteral("Cannot save \"%1\": not enough memory for a %2 x %3 picture")
@@ -146,7 +154,7 @@ private:
             const std::string document = SvgOf(picture, o);
             return Deliver(QByteArrayView(document.data(), qsizetype(document.size())), name);
         }
-        const QImage image = Rasterise(picture, RasterOptions{o.scale, o.background});
+        const QImage image = Rasterise(picture, RasterFor(o));
         if (image.isNull()) {
             const QSize size = RasterSize(picture, o.scale);
             return NoMemory(name, size.width(), size.height());
@@ -182,8 +190,7 @@ private:
         const int levels = LevelCount(whole);
         bool outOfMemory = false;
         const GifFrameSource frame = [&](int k) {
-            QImage image = Rasterise(k + 1 == levels ? whole : UpToLevel(whole, k),
-                                     RasterOptions{o.scale, o.background});
+            QImage image = Rasterise(k + 1 == levels ? whole : UpToLevel(whole, k), RasterFor(o));
             if (image.isNull()) outOfMemory = true;
             return image;
         };
