@@ -1,17 +1,74 @@
-// Program start: seed the generator once, make the application, create the one main window,
-// run the event loop until it closes.
+// Program start: seed the generator once, make the application (or say in one line why there
+// is no window to show), give it its name, version and icon, create the one main window, run
+// the event loop until it closes.
 #include <QApplication>
+#include <QString>
+#include <cstdio>
+#include <cstdlib>
 
 #include "app/main_window.h"
+#include "app/tree_icon.h"
 #include "forms/option_form_opener.h"
 #include "tree/random.h"
 
+namespace {
+
+/// The desktop entry, the icons and the metainfo are installed under this name.
+constexpr char kDesktopFileName[] = "org.sylvanor.Sylvanor";
+
+void NoWindow(const QString& reason) {
+    std::fprintf(stderr,
+                 "sylvanor: cannot show the window: %s (sylvanor-render draws trees "
+                 "without one)\n",
+                 qPrintable(reason));
+}
+
+/// Where a display is plainly missing, say so before Qt would abort trying to reach one.
+bool DisplayLooksUsable() {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return true;  // chosen on purpose
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        NoWindow(
+            QStringLiteral("there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set)"));
+        return false;
+    }
+#endif
+    return true;
+}
+
+/// While the application is made: a display that is set but cannot be reached makes Qt give
+/// up with a fatal message and abort; turn that into one line and exit status 1, naming the
+/// reason Qt gave first.
+QString& FirstPlatformRemark() {
+    static QString remark;
+    return remark;
+}
+
+void ReportPlatformFailure(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtFatalMsg) {
+        NoWindow(FirstPlatformRemark().isEmpty() ? message : FirstPlatformRemark());
+        std::_Exit(1);
+    }
+    if (FirstPlatformRemark().isEmpty()) FirstPlatformRemark() = message;
+}
+
+}  // namespace
+
 int main(int, char** argv) {
+    if (!DisplayLooksUsable()) return 1;
     RandomizeFromClock();
     // The program looks at no command-line argument, and neither does the framework: it is
     // given the program's name alone.
     int argc = 1;
+    const QtMessageHandler previous = qInstallMessageHandler(ReportPlatformFailure);
     QApplication app(argc, argv);
+    qInstallMessageHandler(previous);
+    QApplication::setApplicationName(QStringLiteral("Sylvanor"));
+    QApplication::setApplicationVersion(QStringLiteral(SYLVANOR_VERSION));
+    QApplication::setOrganizationName(QStringLiteral("Sylvanor"));
+    QGuiApplication::setDesktopFileName(QLatin1String(kDesktopFileName));
+    QApplication::setWindowIcon(TreeWindowIcon());
+
     TForm1 form;
     InstallOptionFrmOpener(form);
     form.show();

@@ -10,6 +10,7 @@
 /// Assigns value to the member called name (TW, GR, LFOn, TrColor ...): integers must fit 32
 /// bits, booleans are 0/1/true/false, GR is read straight into extended precision, colours are
 /// colour texts such as "$FF54300E". Returns the empty text on success, otherwise what was
-/// wrong, in words; nothing is changed then.
+/// wrong, in words; nothing is changed then. Colours also take "#RRGGBB", "#AARRGGBB" and SVG
+/// colour names.
 QString AssignMember(const QString& name, const QString& value, TreeParameters& params,
                      ApplicationSettings& settings);

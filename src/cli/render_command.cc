@@ -1,15 +1,25 @@
 #include "cli/render_command.h"
 
-#include <QCommandLineParser>
+#include <QBuffer>
+#include <QByteArrayView>
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <QSaveFile>
-#include <optional>
+#include <cmath>
+#include <new>
 
+#include "cli/contact_sheet.h"
+#include "cli/growth_frames.h"
+#include "cli/help_text.h"
 #include "cli/member_assignment.h"
+#include "cli/member_table.h"
+#include "cli/output_names.h"
+#include "cli/progress_line.h"
+#include "export/atomic_write.h"
+#include "export/gif_writer.h"
 #include "export/image_file_writer.h"
-#include "render/image_canvas.h"
+#include "render/pass_picture.h"
+#include "render/rasterise.h"
 #include "render/svg_canvas.h"
+#include "store/colour_text.h"
 #include "store/memory_slots.h"
 #include "store/settings_store.h"
 #include "store/startup_state.h"
@@ -19,201 +29,254 @@
 
 namespace {
 
-/// A usage error: the text names the option and what was wrong with it.
-struct UsageError {
-    QString message;
+constexpr int kWritten = 0;
+constexpr int kCannotWrite = 1;
+constexpr int kUsage = 2;
+
+struct Tree {
+    TreeParameters params;
+    ApplicationSettings settings;
 };
 
-const char* const kDescription =
-    "Draws the tree Sylvanor would draw at start-up (the stored parameters and appearance\n"
-    "settings) into an image file: JPEG, TIFF, GIF, PNG, BMP, or exact SVG.\n"
-    "Options apply in this order: --slot, --preset, then each --set as given.";
+/// What the picture is drawn from: stored settings (unless --defaults), then the slot, the
+/// preset and each --set. Returns the problem (a usage error) or the empty text.
+QString Gather(const RenderOptions& o, Tree& tree, QTextStream& err) {
+    if (o.defaults) return QString();  // the start-up defaults, and no file is opened
+    if (!o.settingsFile.isEmpty()) {
+        if (!QFileInfo(o.settingsFile).isFile())
+            return "--settings: no file \"" + o.settingsFile + "\"";
+        SettingsStore::UseFile(o.settingsFile);
+    }
+    SettingsStore store;
+    const StartupState state = ReadStartupState(store);
+    for (const QString& warning : state.warnings) err << "sylvanor-render: " << warning << "\n";
+    tree.params = state.params;
+    tree.settings = state.settings;
+    if (o.slot != 0) {
+        if (LoadSlotNames(store)[o.slot - 1].isEmpty())
+            return "--slot: slot " + QString::number(o.slot) + " holds no saved tree";
+        ReadUserParam(store, SlotPrefix(o.slot), tree.params);
+    }
+    return QString();
+}
 
-struct Options {
-    QString output;
-    int windowWidth = 800;
-    int windowHeight = 600;
-    std::optional<uint32_t> seed;
-    std::optional<char> preset;
-    QStringList sets;
-    int count = 1;
-    int slot = 0;
-    QString settingsFile;
+void Apply(const RenderOptions& o, Tree& tree) {
+    if (o.preset) tree.params = Preset(*o.preset);
+    for (const QString& assignment : o.sets) {
+        const qsizetype equals = assignment.indexOf(u'=');
+        // Checked while parsing.
+        AssignMember(assignment.left(equals), assignment.mid(equals + 1), tree.params,
+                     tree.settings);
+    }
+}
+
+/// A colour with no alpha draws nothing; say which member, since the tree then looks broken.
+/// The per-level step ChgColor is added to other colours and is meant to be transparent.
+void WarnAboutInvisibleColours(const Tree& tree, QTextStream& err) {
+    for (const MemberInfo& m : MemberTable()) {
+        if (m.kind != MemberInfo::Kind::Colour || QLatin1String(m.name) == "ChgColor") continue;
+        const uint32_t argb =
+            argbOf(tree.settings.*std::get<Colour ApplicationSettings::*>(m.field));
+        if ((argb >> 24) == 0)
+            err << "sylvanor-render: warning: " << m.name << " is " << ColourText(argb)
+                << ", fully transparent, so what it colours does not show\n";
+    }
+}
+
+void WarnAboutLostTransparency(const RenderOptions& o, QTextStream& err) {
+    if (!o.background || (*o.background >> 24) == 255) return;
+    if (o.format == QLatin1String("jpeg") || o.format == QLatin1String("bmp"))
+        err << "sylvanor-render: warning: " << o.format.toUpper()
+            << " holds no transparency, so the background is drawn on white\n";
+}
+
+PassPicture Draw(const Tree& tree, const RenderOptions& o, PictureRecorder& recorder) {
+    Sylvanor1(tree.params, tree.settings, recorder,
+              WindowGeometry::AtCreation(o.windowWidth, o.windowHeight));
+    return recorder.TakePicture();
+}
+
+/// The picture as the SVG writer gets it: --background none leaves it uncleared (no
+/// background element), a colour clears it to that colour.
+std::string SvgOf(PassPicture picture, const RenderOptions& o) {
+    if (o.background) {
+        picture.cleared = *o.background != 0;
+        picture.background = *o.background;
+    }
+    SvgCanvas canvas;
+    Replay(picture, canvas);
+    return canvas.Document(o.scale);
+}
+
+/// The rasteriser's options for these: scale and background; the rest keep their defaults.
+RasterOptions RasterFor(const RenderOptions& o) {
+    RasterOptions options;
+    options.scale = o.scale;
+    options.background = o.background;
+    return options;
+}
+
+QString NoMemory(const QString& name, qint64 width, qint64 height) {
+    // One pass over the template: a file name may hold a percent sign and a digit.
+    return QStringLiteral("Cannot save \"%1\": not enough memory for a %2 x %3 picture")
+        .arg(name, QString::number(width), QString::number(height));
+}
+
+class Renderer {
+public:
+    Renderer(const RenderOptions& o, RenderStreams& io) : o(o), io(io) {}
+
+    int Run(const Tree& tree) {
+        if (o.seed)
+            SetRandomState(*o.seed);
+        else
+            RandomizeFromClock();
+        if (o.grow) return Finish(Grow(tree));
+        if (o.sheetColumns) return Finish(Sheet(tree));
+        PictureRecorder recorder;
+        ProgressLine progress(io.err, io.errIsTerminal && !o.quiet, o.count);
+        for (int i = 1; i <= o.count; ++i) {
+            const QString name = o.toStandardOutput() ? o.output : OutputName(o.output, i, o.count);
+            const QString problem = Single(Draw(tree, o, recorder), name);
+            if (!problem.isEmpty()) {
+                progress.Clear();
+                return Finish(problem);
+            }
+            progress.Update(i);
+        }
+        return kWritten;
+    }
+
+private:
+    /// Writes one tree's picture to name.
+    QString Single(const PassPicture& picture, const QString& name) {
+        if (o.format == QLatin1String("svg")) {
+            const std::string document = SvgOf(picture, o);
+            return Deliver(QByteArrayView(document.data(), qsizetype(document.size())), name);
+        }
+        const QImage image = Rasterise(picture, RasterFor(o));
+        if (image.isNull()) {
+            const QSize size = RasterSize(picture, o.scale);
+            return NoMemory(name, size.width(), size.height());
+        }
+        return Encoded(image, name);
+    }
+
+    QString Sheet(const Tree& tree) {
+        // Each cell is what a fresh run with --seed would draw, so the labels can be trusted.
+        const SeededPicture draw = [&](uint32_t seed) {
+            SetRandomState(seed);
+            PictureRecorder recorder;
+            return Draw(tree, o, recorder);
+        };
+        const uint32_t firstSeed = RandomState();
+        const SheetLayout layout{o.sheetColumns, o.sheetRows, o.scale, o.background};
+        const QString name = OutputName(o.output, 1, 1);
+        if (o.format == QLatin1String("svg")) {
+            const std::string document = SheetSvg(draw, firstSeed, layout);
+            return Deliver(QByteArrayView(document.data(), qsizetype(document.size())), name);
+        }
+        const QImage sheet = RasteriseSheet(draw, firstSeed, layout);
+        if (sheet.isNull())
+            return NoMemory(name, qint64(o.sheetColumns) * std::ceil(o.pictureWidth() * o.scale),
+                            qint64(o.sheetRows) * std::ceil(o.pictureHeight() * o.scale));
+        return Encoded(sheet, name);
+    }
+
+    QString Grow(const Tree& tree) {
+        const QString name = OutputName(o.output, 1, 1);
+        PictureRecorder recorder;
+        const PassPicture whole = Draw(tree, o, recorder);
+        const int levels = LevelCount(whole);
+        bool outOfMemory = false;
+        const GifFrameSource frame = [&](int k) {
+            QImage image = Rasterise(k + 1 == levels ? whole : UpToLevel(whole, k), RasterFor(o));
+            if (image.isNull()) outOfMemory = true;
+            return image;
+        };
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        const QString reason = WriteGifAnimation(levels, frame, (o.delayMs + 5) / 10, buffer);
+        if (outOfMemory) {
+            const QSize size = RasterSize(whole, o.scale);
+            return NoMemory(name, size.width(), size.height());
+        }
+        if (!reason.isEmpty()) return QStringLiteral("Cannot save \"%1\": %2").arg(name, reason);
+        return Deliver(bytes, name);
+    }
+
+    QString Encoded(const QImage& image, const QString& name) {
+        QByteArray bytes;
+        if (const QString reason = EncodeImage(image, ImageEncoding{o.format, o.quality}, bytes);
+            !reason.isEmpty())
+            return QStringLiteral("Cannot save \"%1\": %2").arg(name, reason);
+        return Deliver(bytes, name);
+    }
+
+    /// Writes the finished bytes to their file (in one piece) or to standard output, and says
+    /// which file was written.
+    QString Deliver(QByteArrayView bytes, const QString& name) {
+        if (o.toStandardOutput())
+            return WriteAllTo(io.out, bytes, QStringLiteral("standard output"));
+        if (const QString problem = WriteFileAtomically(name, bytes); !problem.isEmpty())
+            return problem;
+        if (!o.quiet) io.out.write((name + "\n").toUtf8());
+        return QString();
+    }
+
+    int Finish(const QString& problem) {
+        if (problem.isEmpty()) return kWritten;
+        io.err << "sylvanor-render: " << problem << "\n";
+        return kCannotWrite;
+    }
+
+    const RenderOptions& o;
+    RenderStreams& io;
 };
-
-qulonglong ParseUnsigned(const QString& option, const QString& text, qulonglong max) {
-    bool ok = false;
-    const qulonglong v = text.toULongLong(&ok, 10);
-    if (!ok || text.startsWith('+'))
-        throw UsageError{option + ": \"" + text + "\" is not a whole number"};
-    if (v > max) throw UsageError{option + ": " + text + " is larger than " + QString::number(max)};
-    return v;
-}
-
-Options Parse(const QStringList& arguments, QCommandLineParser& parser) {
-    const QCommandLineOption output({"o", "output"},
-                                    "The file to write; its extension names the format (.jpg .jpeg "
-                                    ".tif .tiff .gif .png .bmp .svg).",
-                                    "FILE");
-    const QCommandLineOption window(
-        "window",
-        "The main window's outer size (default 800x600); the picture is (W - 4) x (H - 198).",
-        "WxH");
-    const QCommandLineOption seed("seed",
-                                  "The generator's state before the first pass (0 to 4294967295); "
-                                  "without it, seeded from the clock.",
-                                  "N");
-    const QCommandLineOption preset("preset", "Start from preset A, B, C or D.", "A|B|C|D");
-    const QCommandLineOption set(
-        "set",
-        "Set one member (TW, TL, BL, BW, GR, CBL, NB, LFOn, LT, BLVar, BWVar, RandDiv, WB, ND, "
-        "BDir, MaxNB, LeafSize, DrawRange, TrColor, ChgColor, ...). Repeatable.",
-        "NAME=VALUE");
-    const QCommandLineOption count(
-        "count", "Draw N passes in a row from one seeding, into numbered files (tree-001.png ...).",
-        "N");
-    const QCommandLineOption slot("slot", "Draw saved tree N (1 to 10).", "N");
-    const QCommandLineOption settings(
-        "settings", "Read the settings from FILE instead of the user's own.", "FILE");
-    parser.setApplicationDescription(kDescription);
-    parser.addOptions({output, window, seed, preset, set, count, slot, settings});
-    const QCommandLineOption help = parser.addHelpOption();
-    if (!parser.parse(arguments)) throw UsageError{parser.errorText()};
-
-    Options o;
-    if (parser.isSet(help)) return o;
-    if (!parser.positionalArguments().isEmpty())
-        throw UsageError{"unexpected argument \"" + parser.positionalArguments().first() + "\""};
-    auto single = [&](const QCommandLineOption& option) {
-        const QStringList values = parser.values(option);
-        if (values.size() > 1)
-            throw UsageError{"--" + option.names().last() + " is given more than once"};
-        return values.value(0);
-    };
-    o.output = single(output);
-    if (o.output.isEmpty()) throw UsageError{"-o FILE is missing: name the file to write"};
-    if (parser.isSet(window)) {
-        const QString text = single(window);
-        const auto match = QRegularExpression("^(\\d+)x(\\d+)$").match(text);
-        if (!match.hasMatch())
-            throw UsageError{"--window: \"" + text + "\" is not WIDTHxHEIGHT, for example 800x600"};
-        o.windowWidth = static_cast<int>(ParseUnsigned("--window", match.captured(1), 20000));
-        o.windowHeight = static_cast<int>(ParseUnsigned("--window", match.captured(2), 20000));
-        if (o.windowWidth < 5 || o.windowHeight < 199)
-            throw UsageError{"--window: " + text + " leaves no picture; the smallest is 5x199"};
-    }
-    if (parser.isSet(seed))
-        o.seed = static_cast<uint32_t>(ParseUnsigned("--seed", single(seed), 0xFFFFFFFFu));
-    if (parser.isSet(preset)) {
-        const QString text = single(preset).toUpper();
-        if (text.size() != 1 || text[0] < 'A' || text[0] > 'D')
-            throw UsageError{"--preset: \"" + single(preset) + "\" is not A, B, C or D"};
-        o.preset = text[0].toLatin1();
-    }
-    if (parser.isSet(count)) {
-        o.count = static_cast<int>(ParseUnsigned("--count", single(count), 100000));
-        if (o.count < 1) throw UsageError{"--count: draw at least one tree"};
-    }
-    if (parser.isSet(slot)) {
-        o.slot = static_cast<int>(ParseUnsigned("--slot", single(slot), 1000));
-        if (o.slot < 1 || o.slot > kSlotCount)
-            throw UsageError{"--slot: " + single(slot) + " is not a slot from 1 to 10"};
-    }
-    o.settingsFile = single(settings);
-    o.sets = parser.values(set);
-    return o;
-}
-
-/// tree.png, 3 of 12 -> tree-003.png; a single file keeps its name.
-QString NumberedName(const QString& path, int index, int count) {
-    if (count == 1) return path;
-    const QFileInfo info(path);
-    const QString number = QString::number(index).rightJustified(3, '0');
-    const QString name = info.completeBaseName() + "-" + number + "." + info.suffix();
-    return info.path() == "." && !path.startsWith("./") ? name : info.path() + "/" + name;
-}
-
-QString WriteSvg(const std::string& document, const QString& path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return "Cannot save \"" + path + "\": " + file.errorString();
-    file.write(document.data(), static_cast<qint64>(document.size()));
-    if (!file.commit()) return "Cannot save \"" + path + "\": " + file.errorString();
-    return {};
-}
 
 }  // namespace
 
-int RunRender(const QStringList& arguments, QTextStream& out, QTextStream& err) {
-    QCommandLineParser parser;
-    Options o;
+bool NeedsFonts(const RenderOptions& options) {
+    return options.action == RenderOptions::Action::Draw && options.sheetColumns != 0 &&
+           options.format != QLatin1String("svg");
+}
+
+int RunRender(const QStringList& arguments, RenderStreams& streams) {
+    const auto parsed = ParseRenderArguments(arguments);
+    if (const UsageError* error = std::get_if<UsageError>(&parsed)) {
+        streams.err << "sylvanor-render: " << error->message << "\n";
+        return kUsage;
+    }
+    return RunRender(std::get<RenderOptions>(parsed), streams);
+}
+
+int RunRender(const RenderOptions& o, RenderStreams& io) {
+    switch (o.action) {
+        case RenderOptions::Action::Help:
+            io.out.write(HelpText().toUtf8());
+            return kWritten;
+        case RenderOptions::Action::List:
+            io.out.write(ListText().toUtf8());
+            return kWritten;
+        case RenderOptions::Action::Version:
+            io.out.write(VersionText().toUtf8());
+            return kWritten;
+        case RenderOptions::Action::Draw:
+            break;
+    }
+    Tree tree;
+    if (const QString problem = Gather(o, tree, io.err); !problem.isEmpty()) {
+        io.err << "sylvanor-render: " << problem << "\n";
+        return kUsage;
+    }
+    Apply(o, tree);
+    WarnAboutInvisibleColours(tree, io.err);
+    WarnAboutLostTransparency(o, io.err);
     try {
-        o = Parse(arguments, parser);
-        if (o.output.isEmpty()) {  // --help
-            out << parser.helpText();
-            return 0;
-        }
-        const bool svg = QFileInfo(o.output).suffix().compare("svg", Qt::CaseInsensitive) == 0;
-        if (!svg && ImageFormatForFile(o.output).isEmpty())
-            throw UsageError{
-                "-o: \"" + o.output +
-                "\" has no known extension (.jpg .jpeg .tif .tiff .gif .png .bmp .svg)"};
-        if (!o.settingsFile.isEmpty()) {
-            if (!QFileInfo(o.settingsFile).isFile())
-                throw UsageError{"--settings: no file \"" + o.settingsFile + "\""};
-            SettingsStore::UseFile(o.settingsFile);
-        }
-    } catch (const UsageError& e) {
-        err << "sylvanor-render: " << e.message << "\n";
-        return 2;
+        return Renderer(o, io).Run(tree);
+    } catch (const std::bad_alloc&) {
+        io.err << "sylvanor-render: not enough memory to draw this tree\n";
+        return kCannotWrite;
     }
-
-    SettingsStore store;
-    StartupState state = ReadStartupState(store);
-    for (const QString& warning : state.warnings) err << "sylvanor-render: " << warning << "\n";
-    TreeParameters params = state.params;
-    ApplicationSettings settings = state.settings;
-    try {
-        if (o.slot != 0) {
-            if (LoadSlotNames(store)[o.slot - 1].isEmpty())
-                throw UsageError{"--slot: slot " + QString::number(o.slot) +
-                                 " holds no saved tree"};
-            ReadUserParam(store, SlotPrefix(o.slot), params);
-        }
-        if (o.preset) params = Preset(*o.preset);
-        for (const QString& assignment : o.sets) {
-            const int equals = assignment.indexOf('=');
-            if (equals <= 0) throw UsageError{"--set: \"" + assignment + "\" is not NAME=VALUE"};
-            const QString problem =
-                AssignMember(assignment.left(equals), assignment.mid(equals + 1), params, settings);
-            if (!problem.isEmpty()) throw UsageError{"--set " + assignment + ": " + problem};
-        }
-    } catch (const UsageError& e) {
-        err << "sylvanor-render: " << e.message << "\n";
-        return 2;
-    }
-
-    if (o.seed)
-        SetRandomState(*o.seed);
-    else
-        RandomizeFromClock();
-
-    const auto window = WindowGeometry::AtCreation(o.windowWidth, o.windowHeight);
-    SvgCanvas svgCanvas;
-    ImageCanvas imageCanvas;
-    Canvas& canvas = QFileInfo(o.output).suffix().compare("svg", Qt::CaseInsensitive) == 0
-                         ? static_cast<Canvas&>(svgCanvas)
-                         : static_cast<Canvas&>(imageCanvas);
-    for (int i = 1; i <= o.count; ++i) {
-        Sylvanor1(params, settings, canvas, window);
-        const QString path = NumberedName(o.output, i, o.count);
-        const QString problem = &canvas == &svgCanvas ? WriteSvg(svgCanvas.Document(), path)
-                                                      : WriteImageFile(imageCanvas.image(), path);
-        if (!problem.isEmpty()) {
-            err << "sylvanor-render: " << problem << "\n";
-            return 1;
-        }
-        out << path << "\n";
-    }
-    return 0;
 }

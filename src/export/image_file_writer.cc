@@ -3,8 +3,9 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QSaveFile>
+#include <new>
 
+#include "export/atomic_write.h"
 #include "export/gif_writer.h"
 #include "export/on_white.h"
 
@@ -37,6 +38,29 @@ QImage ForEncoder(const QImage& image, const QByteArray& format) {
     return image.hasAlphaChannel() ? OnWhite(image) : image;
 }
 
+QString Encode(const QImage& image, const ImageEncoding& encoding, QByteArray& encoded) {
+    if (image.isNull()) return QStringLiteral("the picture is empty");
+    const QByteArray qtFormat = encoding.format.toLatin1();
+    if (encoding.format != QLatin1String("gif") &&
+        !QImageWriter::supportedImageFormats().contains(qtFormat))
+        return QStringLiteral(
+                   "no %1 encoder is installed (the Qt image format plugins are missing)")
+            .arg(encoding.format.toUpper());
+
+    // The encoders write into memory first: some of them seek back to patch headers, and a
+    // finished picture in memory is written to its file in one go that reports every failure.
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    if (encoding.format == QLatin1String("gif")) return WriteGif(image, buffer);
+    const QImage prepared = ForEncoder(image, qtFormat);
+    if (prepared.isNull()) return QStringLiteral("not enough memory to prepare the picture");
+    QImageWriter writer(&buffer, qtFormat);
+    if (encoding.format == QLatin1String("jpeg") && encoding.quality >= 0)
+        writer.setQuality(encoding.quality);
+    if (!writer.write(prepared)) return writer.errorString();
+    return QString();
+}
+
 }  // namespace
 
 QString ImageFormatForFile(const QString& path) {
@@ -46,6 +70,20 @@ QString ImageFormatForFile(const QString& path) {
     if (ext == QLatin1String("gif") || ext == QLatin1String("png") || ext == QLatin1String("bmp"))
         return ext;
     return QString();
+}
+
+QString EncodeImage(const QImage& image, const ImageEncoding& encoding, QByteArray& encoded) {
+    encoded.clear();
+    try {
+        const QString reason = Encode(image, encoding, encoded);
+        if (!reason.isEmpty()) encoded.clear();
+        return reason;
+    } catch (const std::bad_alloc&) {
+        encoded = QByteArray();
+        return QStringLiteral("not enough memory to encode a %1 x %2 picture")
+            .arg(image.width())
+            .arg(image.height());
+    }
 }
 
 QString WriteImageFile(const QImage& image, const QString& path) {
@@ -60,41 +98,12 @@ QString WriteImageFile(const QImage& image, const QString& path) {
                                                   "format (%2)")
                                        .arg(ext, kSupported));
     }
-    if (image.isNull()) return Failure(path, QStringLiteral("the picture is empty"));
+    return WriteImageFile(image, path, ImageEncoding{format});
+}
 
-    const QByteArray qtFormat = format.toLatin1();
-    if (format != QLatin1String("gif") && !QImageWriter::supportedImageFormats().contains(qtFormat))
-        return Failure(path, QStringLiteral("no %1 encoder is installed (the Qt image format "
-                                            "plugins are missing)")
-                                 .arg(format.toUpper()));
-
-    // The encoders write into memory first: some of them seek back to patch headers, and a
-    // failed flush inside a seek is not kept as a write error by QSaveFile, so a full disk
-    // could pass for success. One unbuffered write of the finished bytes reports it for sure.
+QString WriteImageFile(const QImage& image, const QString& path, const ImageEncoding& encoding) {
     QByteArray encoded;
-    QBuffer buffer(&encoded);
-    buffer.open(QIODevice::WriteOnly);
-    QString reason;
-    if (format == QLatin1String("gif")) {
-        reason = WriteGif(image, buffer);
-    } else {
-        QImageWriter writer(&buffer, qtFormat);
-        if (!writer.write(ForEncoder(image, qtFormat))) reason = writer.errorString();
-    }
-    buffer.close();
-    if (!reason.isEmpty()) return Failure(path, reason);
-
-    // QSaveFile writes a temporary file in the target's folder and renames it over the target
-    // only when everything succeeded; otherwise it removes it, so a failure leaves neither
-    // half a file nor a damaged earlier one.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return Failure(path, file.errorString());
-    if (file.write(encoded) != encoded.size()) {
-        const QString writeError = file.errorString();
-        file.cancelWriting();
-        return Failure(path, writeError);
-    }
-    if (!file.commit()) return Failure(path, file.errorString());
-    return QString();
+    if (const QString reason = EncodeImage(image, encoding, encoded); !reason.isEmpty())
+        return Failure(path, reason);
+    return WriteFileAtomically(path, encoded);
 }

@@ -1,6 +1,7 @@
 // Writing a tree picture to an image file in the format its extension names.
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
@@ -8,8 +9,23 @@
 /// "tif"/"tiff" TIFF, "gif" GIF, "png" PNG, "bmp" BMP. Empty for any other name.
 QString ImageFormatForFile(const QString& path);
 
-/// Writes image to path with the encoder's default settings (GIF through giflib with a real
-/// colour quantiser). The file is written beside the target under a temporary name and renamed,
-/// so a failure never leaves half a file. Returns the empty text on success, otherwise an
-/// error message that names the file and the reason.
+/// How a picture is encoded.
+struct ImageEncoding {
+    QString format;    ///< "jpeg", "tiff", "gif", "png" or "bmp", as ImageFormatForFile gives
+    int quality = -1;  ///< JPEG only: 0 (smallest) to 100 (best); -1 the encoder's default
+};
+
+/// Encodes image into bytes. PNG and TIFF keep a translucent picture's alpha; GIF keeps fully
+/// transparent pixels; JPEG and BMP show the picture on white. Returns the empty text on
+/// success, otherwise the reason in words (without a file name); a picture too large for the
+/// memory at hand is such a reason, never a crash.
+QString EncodeImage(const QImage& image, const ImageEncoding& encoding, QByteArray& encoded);
+
+/// Writes image to path with the encoder's default settings, in the format the extension names.
+/// The file is written beside the target under a temporary name and renamed, so a failure never
+/// leaves half a file. Returns the empty text on success, otherwise an error message that names
+/// the file and the reason.
 QString WriteImageFile(const QImage& image, const QString& path);
+
+/// The same, in the format and quality given whatever the extension says.
+QString WriteImageFile(const QImage& image, const QString& path, const ImageEncoding& encoding);

@@ -98,9 +98,15 @@ void SvgCanvas::DrawEllipse(const RectF& rect, float opacity) {
     body += Ellipse(rect) + StrokeAttributes(stroke, opacity) + "/>\n";
 }
 
-std::string SvgCanvas::Document() const {
+std::string SvgCanvas::Document(double scale) const {
     const std::string w = std::to_string(width), h = std::to_string(height);
+    const auto scaled = [scale](int side) {
+        return std::to_string(static_cast<long long>(std::ceil(side * scale)));
+    };
+    const std::string shownW = scale == 1 ? w : scaled(width);
+    const std::string shownH = scale == 1 ? h : scaled(height);
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
-           w + "\" height=\"" + h + "\" viewBox=\"0 0 " + w + " " + h + "\">\n" + body + "</svg>\n";
+           shownW + "\" height=\"" + shownH + "\" viewBox=\"0 0 " + w + " " + h + "\">\n" + body +
+           "</svg>\n";
 }

@@ -17,8 +17,10 @@ public:
     void FillEllipse(const RectF& rect, float opacity) override;
     void DrawEllipse(const RectF& rect, float opacity) override;
 
-    /// The whole SVG document of the drawing so far.
-    std::string Document() const;
+    /// The whole SVG document of the drawing so far. A scale other than 1 gives the document a
+    /// width and height that many times larger (each rounded up to a whole pixel, as a raster
+    /// at that scale is) over the same viewBox, so the same body is shown larger.
+    std::string Document(double scale = 1) const;
 
 private:
     int width = 0;

@@ -1,5 +1,6 @@
 #include "store/colour_text.h"
 
+#include <QColor>
 #include <array>
 
 namespace {
@@ -131,13 +132,37 @@ std::optional<uint32_t> IntegerFromText(const QString& text) {
     return negative ? 0u - bits : bits;
 }
 
+// "#RRGGBB" (opaque) or "#AARRGGBB", the web's and the colour pickers' form.
+std::optional<uint32_t> HashColourFromText(const QString& text) {
+    if (!text.startsWith(u'#') || (text.size() != 7 && text.size() != 9)) return std::nullopt;
+    uint32_t value = 0;
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        const int d = HexDigit(text[i].unicode());
+        if (d < 0) return std::nullopt;
+        value = value * 16 + static_cast<uint32_t>(d);
+    }
+    return text.size() == 7 ? 0xFF000000u | value : value;
+}
+
+// An SVG colour name ("red", "SaddleBrown", "transparent"), as QColor knows them. Letters only,
+// so no blank or other character slips through a looser match.
+std::optional<uint32_t> SvgColourFromText(const QString& text) {
+    if (text.isEmpty()) return std::nullopt;
+    for (const QChar c : text)
+        if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'))) return std::nullopt;
+    if (!QColor::isValidColorName(text)) return std::nullopt;
+    return QColor::fromString(text).rgba();
+}
+
 }  // namespace
 
 std::optional<uint32_t> ColourFromText(const QString& text) {
     for (const NamedColour& c : kNamedColours) {
         if (EqualsIgnoringAsciiCase(text, c.name)) return c.value;
     }
-    return IntegerFromText(text);
+    if (const std::optional<uint32_t> value = IntegerFromText(text)) return value;
+    if (const std::optional<uint32_t> value = HashColourFromText(text)) return value;
+    return SvgColourFromText(text);
 }
 
 QString ColourText(uint32_t argb) {

@@ -1,7 +1,8 @@
 // Colour texts as the settings store keeps them: a colour identifier such as "clBlack", or a
 // 32-bit integer in decimal or hexadecimal ("-16777216", "$FF54300E", "0xFF54300E",
-// "xFF54300E"). Hand-edited settings hold these texts, so a bad one must come back as "not a
-// colour" rather than as some value.
+// "xFF54300E"). Texts that are neither are also read in the forms a user knows from elsewhere:
+// "#RRGGBB", "#AARRGGBB" and SVG colour names ("red"). Hand-edited settings hold these texts, so
+// a bad one must come back as "not a colour" rather than as some value.
 #pragma once
 
 #include <QString>
@@ -17,6 +18,10 @@
 /// bits, so eight digits fill all of them and "$80000000" upwards are the negative numbers with
 /// those bits; decimal must lie within the signed 32-bit range. A sign negates modulo 2^32.
 /// No digit at all, or anything left over (a trailing space included), is not a colour.
+///
+/// A text that is neither an identifier nor an integer is then tried as "#RRGGBB" (opaque),
+/// "#AARRGGBB", and as an SVG colour name in any letter case ("red" is $FFFF0000, "transparent"
+/// is $00000000). The identifiers come first, so "clRed" keeps its own value.
 std::optional<uint32_t> ColourFromText(const QString& text);
 
 /// The text a colour value is kept as: "$" and eight upper-case hexadecimal digits, alpha first.

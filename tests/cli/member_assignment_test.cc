@@ -17,6 +17,10 @@ TEST(AssignMember, ReadsEachKindOfMember) {
     EXPECT_EQ(s.TrColor, -16777216);
     EXPECT_EQ(AssignMember("CLf2dColor", "clRed", p, s), "");
     EXPECT_EQ(s.CLf2dColor, 0x000000FF);
+    EXPECT_EQ(AssignMember("LfColor", "#80FF0000", p, s), "");
+    EXPECT_EQ(s.LfColor, colourFromArgb(0x80FF0000));
+    EXPECT_EQ(AssignMember("LfColor", "red", p, s), "");
+    EXPECT_EQ(s.LfColor, colourFromArgb(0xFFFF0000));
 }
 
 TEST(AssignMember, GrIsTheSameExtendedValueAsTheTrackBarsThousandths) {
@@ -34,7 +38,7 @@ TEST(AssignMember, RefusesWithoutChangingAnything) {
                                       {"GR", "nan"},
                                       {"GR", ""},
                                       {"LFOn", "2"},
-                                      {"TrColor", "brown"},
+                                      {"TrColor", "brownish"},
                                       {"tw", "3"}}) {
         EXPECT_NE(AssignMember(name, value, p, s), "") << name << "=" << value;
     }

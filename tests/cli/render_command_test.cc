@@ -10,45 +10,14 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include "render_fixture.h"
 #include "store/memory_slots.h"
 #include "store/settings_store.h"
 
 namespace {
 
-struct Result {
-    int status;
-    QString out, err;
-};
-
-class RenderCommandTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        settingsFile = dir.filePath("Sylvanor.conf");
-        QFile empty(settingsFile);
-        ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
-    }
-    void TearDown() override { SettingsStore::UseFile({}); }
-
-    /// Runs the renderer on this test's settings file.
-    Result Run(QStringList args) {
-        Result r;
-        QTextStream out(&r.out), err(&r.err);
-        args.prepend(settingsFile);
-        args.prepend("--settings");
-        args.prepend("sylvanor-render");
-        r.status = RunRender(args, out, err);
-        return r;
-    }
-    QString Path(const QString& name) const { return dir.filePath(name); }
-    QByteArray Contents(const QString& name) const {
-        QFile f(Path(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
-    QTemporaryDir dir;
-    QString settingsFile;
-};
+using Result = RenderResult;
+using RenderCommandTest = RenderTest;
 
 }  // namespace
 

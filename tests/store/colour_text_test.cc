@@ -115,7 +115,6 @@ TEST(ColourFromText, NumbersAndErrors) {
         {u"--1", std::nullopt},
         {u"12a", std::nullopt},
         {u"FF54300E", std::nullopt},
-        {u"#FF54300E", std::nullopt},
         {u"\t5", std::nullopt},
         {u"1 2", std::nullopt},
         {u"１２", std::nullopt},  // full-width digits are not digits here
@@ -123,7 +122,22 @@ TEST(ColourFromText, NumbersAndErrors) {
         {u"clRed ", std::nullopt},
         {u"clReds", std::nullopt},
         {u"clBlac\u212A", std::nullopt},  // the Kelvin sign folds to "k" only outside A to Z
-        {u"red", std::nullopt},
+        // The forms known from elsewhere, tried last: "#RRGGBB" is opaque, "#AARRGGBB" keeps
+        // its alpha, and SVG names in any letter case.
+        {u"#FF54300E", 0xFF54300E},
+        {u"#54300e", 0xFF54300E},
+        {u"#0054300E", 0x0054300E},
+        {u"red", 0xFFFF0000},
+        {u"SaddleBrown", 0xFF8B4513},
+        {u"transparent", 0x00000000},
+        {u"#54300", std::nullopt},
+        {u"#54300E0", std::nullopt},
+        {u"#GG300E", std::nullopt},
+        {u" #54300E", std::nullopt},
+        {u"#54300E ", std::nullopt},
+        {u"red ", std::nullopt},
+        {u"dark red", std::nullopt},
+        {u"brownish", std::nullopt},
     };
     for (const Case& c : cases) {
         const QString text = QString::fromUtf16(c.text);

@@ -141,7 +141,7 @@ TEST_F(StartupStateTest, BadColourTextKeepsItsDefaultAndIsReported) {
     const QByteArray file =
         "[General]\n"
         "Application.TreeColor=\"$FF000000 \"\n"
-        "Application.LeafColor=green\n"
+        "Application.LeafColor=greenish\n"
         "Application.FlowerColor=\n"
         "Application.LeafColor2a=$FF112233\n";
     writeFile(file);
@@ -159,7 +159,7 @@ TEST_F(StartupStateTest, BadColourTextKeepsItsDefaultAndIsReported) {
               "The setting \"Application.TreeColor\" holds \"$FF000000 \", which is not a "
               "colour; $FF54300E was used instead. The stored text was left unchanged.");
     EXPECT_TRUE(
-        s.warnings[1].contains(QStringLiteral("\"Application.LeafColor\" holds \"green\"")));
+        s.warnings[1].contains(QStringLiteral("\"Application.LeafColor\" holds \"greenish\"")));
     EXPECT_TRUE(s.warnings[1].contains(QStringLiteral("$EE00DD44")));
     EXPECT_TRUE(s.warnings[2].contains(QStringLiteral("\"Application.FlowerColor\" holds \"\"")));
     EXPECT_EQ(bytesOf(path()), file);

@@ -1,0 +1,128 @@
+#include "cli/help_text.h"
+
+#include <QStringList>
+
+#include "cli/member_table.h"
+#include "cli/render_options.h"
+#include "tree/presets.h"
+
+namespace {
+
+constexpr int kWidth = 79;
+
+/// text wrapped to kWidth columns, the first line after `first` (padded to `indent`), the
+/// others indented by `indent` spaces.
+QString Wrapped(const QString& first, const QString& text, int indent) {
+    QString out = first.leftJustified(indent);
+    if (!first.isEmpty() && first.size() >= indent) out = first + "\n" + QString(indent, u' ');
+    int column = indent;
+    bool lineEmpty = true;
+    for (const QString& word : text.split(u' ', Qt::SkipEmptyParts)) {
+        if (!lineEmpty && column + 1 + word.size() > kWidth) {
+            out += "\n" + QString(indent, u' ');
+            column = indent;
+            lineEmpty = true;
+        }
+        if (!lineEmpty) {
+            out += u' ';
+            ++column;
+        }
+        out += word;
+        column += word.size();
+        lineEmpty = false;
+    }
+    return out + "\n";
+}
+
+/// A paragraph and the blank line after it.
+QString Paragraph(const QString& text) { return Wrapped(QString(), text, 0) + u'\n'; }
+
+QString OptionHead(const OptionSpec& spec) {
+    QString head = QStringLiteral("  ");
+    head += spec.shortName ? QStringLiteral("-%1, ").arg(QLatin1Char(spec.shortName))
+                           : QStringLiteral("    ");
+    head += QStringLiteral("--") + spec.name;
+    if (spec.valueName) head += QStringLiteral(" ") + spec.valueName;
+    return head;
+}
+
+QString PresetLine(char letter) {
+    const TreeParameters p = Preset(letter);
+    const ApplicationSettings s;
+    QStringList members;
+    for (const MemberInfo& m : MemberTable()) {
+        if (std::holds_alternative<int32_t ApplicationSettings::*>(m.field) ||
+            std::holds_alternative<Colour ApplicationSettings::*>(m.field))
+            continue;
+        members << QStringLiteral("%1=%2").arg(QLatin1String(m.name), MemberValueText(m, p, s));
+    }
+    return Wrapped(QStringLiteral("  %1").arg(QLatin1Char(letter)), members.join(u' '), 5);
+}
+
+}  // namespace
+
+QString HelpText() {
+    QString text = QStringLiteral("Usage: sylvanor-render [OPTION...] -o FILE\n\n");
+    text += Paragraph(
+        "Draws the tree Sylvanor draws at start-up into an image file: JPEG, TIFF, GIF, PNG, BMP, "
+        "or exact SVG.");
+    text += Paragraph(
+        "Without --defaults the user's stored settings apply: the parameters the window kept at "
+        "its last close and the appearance settings (colours, leaf size), so the same --seed can "
+        "draw different trees on two accounts. With --defaults it draws from the start-up "
+        "defaults, the same everywhere.");
+    text += Paragraph("Options apply in this order: --slot, --preset, then each --set as given.");
+    text += QStringLiteral("Options:\n");
+    for (const OptionSpec& spec : RenderOptionTable())
+        text += Wrapped(OptionHead(spec), QString::fromUtf8(spec.help), 30);
+
+    text += QStringLiteral("\nMembers for --set NAME=VALUE (--list gives type, range, default):\n");
+    for (const MemberInfo& m : MemberTable())
+        text += Wrapped(QStringLiteral("  ") + m.name, QString::fromUtf8(m.meaning), 14);
+    text += u'\n';
+    text += Paragraph(
+        "Integers are decimal, booleans 0, 1, true or false, GR a decimal number. A colour is "
+        "$AARRGGBB (alpha first, as the settings store keeps it), #RRGGBB, #AARRGGBB, an SVG "
+        "colour name such as saddlebrown, or a number; a fully transparent colour draws nothing "
+        "and is warned about.");
+    text += Wrapped(
+        QString(),
+        "Exit status: 0 drawn and written, 1 a file could not be written (or the memory for the "
+        "picture was missing), 2 bad options.",
+        0);
+    return text;
+}
+
+QString ListText() {
+    QString text = QStringLiteral("Presets (--preset):\n");
+    for (char letter : {'A', 'B', 'C', 'D'}) text += PresetLine(letter);
+
+    text += QStringLiteral("\nMembers (--set NAME=VALUE), with their start-up defaults:\n");
+    text +=
+        QStringLiteral("  %1 %2 %3 %4 %5\n")
+            .arg(QStringLiteral("NAME").leftJustified(11), QStringLiteral("TYPE").leftJustified(8),
+                 QStringLiteral("RANGE").leftJustified(11),
+                 QStringLiteral("DEFAULT").leftJustified(10), QStringLiteral("MEANING"));
+    const TreeParameters p;
+    const ApplicationSettings s;
+    for (const MemberInfo& m : MemberTable()) {
+        const QString head = QStringLiteral("  %1 %2 %3 %4")
+                                 .arg(QString::fromLatin1(m.name).leftJustified(11),
+                                      QString::fromLatin1(KindName(m.kind)).leftJustified(8),
+                                      QString::fromLatin1(m.range).leftJustified(11),
+                                      MemberValueText(m, p, s).leftJustified(10));
+        // One line each, however long: a listing is read by columns.
+        text += head + QStringLiteral(" ") + QString::fromUtf8(m.meaning) + u'\n';
+    }
+    text += u'\n';
+    text += Wrapped(
+        QString(),
+        "Ranges are those the window's panel offers; --set takes any value of the member's type, "
+        "as stored settings may hold one.",
+        0);
+    return text;
+}
+
+QString VersionText() {
+    return QStringLiteral("sylvanor-render %1\n").arg(QStringLiteral(SYLVANOR_VERSION));
+}

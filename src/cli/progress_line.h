@@ -1,0 +1,27 @@
+// The line a long batch keeps up to date on a terminal: "sylvanor-render: 37 of 500 trees".
+#pragma once
+
+#include <QElapsedTimer>
+#include <QString>
+#include <QTextStream>
+
+class ProgressLine {
+public:
+    /// shown: whether to print at all (standard error is a terminal and -q was not given).
+    ProgressLine(QTextStream& err, bool shown, int total);
+    /// Clears the line, so what is printed next starts on a clean one.
+    ~ProgressLine();
+
+    /// done of total are finished. Rewrites the line in place at most ten times a second, and
+    /// always for the last one.
+    void Update(int done);
+    /// Takes the line away (before a message, which then starts on a clean line).
+    void Clear();
+
+private:
+    QTextStream& err;
+    bool shown;
+    int total;
+    int printedLength = 0;
+    QElapsedTimer sinceLast;
+};

@@ -1,0 +1,421 @@
+#include "cli/render_options.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <cmath>
+
+#include "cli/member_assignment.h"
+#include "cli/output_names.h"
+#include "cli/picture_limits.h"
+#include "store/colour_text.h"
+#include "store/memory_slots.h"
+#include "tree/application_settings.h"
+#include "tree/tree_parameters.h"
+
+namespace {
+
+QString Quoted(const QString& text) { return "\"" + text + "\""; }
+
+/// A whole number from min to max; other texts, signs and values out of range get one message
+/// that says the range.
+std::optional<qint64> Whole(const QString& text, qint64 min, qint64 max, QString& problem) {
+    static const QRegularExpression digits(QStringLiteral("^-?[0-9]+$"));
+    bool ok = false;
+    const qint64 v = text.toLongLong(&ok, 10);
+    if (!digits.match(text).hasMatch() || !ok || v < min || v > max) {
+        problem = Quoted(text) + " is not a whole number from " + QString::number(min) + " to " +
+                  QString::number(max);
+        return std::nullopt;
+    }
+    return v;
+}
+
+/// "WxH" with both sides from min to max.
+std::optional<std::pair<int, int>> Size(const QString& text, int minW, int minH, int maxW, int maxH,
+                                        QString& problem) {
+    static const QRegularExpression form(QStringLiteral("^([0-9]+)[xX]([0-9]+)$"));
+    const auto match = form.match(text);
+    if (!match.hasMatch()) {
+        problem = Quoted(text) + " is not WIDTHxHEIGHT, for example 800x600";
+        return std::nullopt;
+    }
+    bool okW = false, okH = false;
+    const qint64 w = match.captured(1).toLongLong(&okW);
+    const qint64 h = match.captured(2).toLongLong(&okH);
+    if (!okW || !okH || w < minW || h < minH || w > maxW || h > maxH) {
+        problem = text + " is not from " + QString::number(minW) + "x" + QString::number(minH) +
+                  " to " + QString::number(maxW) + "x" + QString::number(maxH);
+        return std::nullopt;
+    }
+    return std::pair{static_cast<int>(w), static_cast<int>(h)};
+}
+
+QString TakeOutput(RenderOptions& o, const QString& v) {
+    if (v.isEmpty()) return QStringLiteral("the file name is empty");
+    if (v == QLatin1String("-")) {
+        o.output = v;
+        return {};
+    }
+    if (QString problem = CheckOutputName(v); !problem.isEmpty()) return problem;
+    o.output = v;
+    return {};
+}
+
+/// The format an extension or --format value names, or the empty text.
+QString FormatOf(const QString& extension) {
+    const QString e = extension.toLower();
+    if (e == "jpg" || e == "jpeg") return QStringLiteral("jpeg");
+    if (e == "tif" || e == "tiff") return QStringLiteral("tiff");
+    if (e == "gif" || e == "png" || e == "bmp" || e == "svg") return e;
+    return QString();
+}
+
+QString TakeFormat(RenderOptions& o, const QString& v) {
+    o.format = FormatOf(v);
+    if (o.format.isEmpty())
+        return Quoted(v) + " is not one of jpg, jpeg, tif, tiff, gif, png, bmp, svg";
+    return {};
+}
+
+QString TakeSize(RenderOptions& o, const QString& v) {
+    QString problem;
+    const auto size = Size(v, 1, 1, kMaxPictureSide, kMaxPictureSide, problem);
+    if (!size) return problem;
+    o.windowWidth = size->first + 4;
+    o.windowHeight = size->second + 198;
+    return {};
+}
+
+QString TakeWindow(RenderOptions& o, const QString& v) {
+    QString problem;
+    const auto size = Size(v, 5, 199, kMaxPictureSide + 4, kMaxPictureSide + 198, problem);
+    if (!size) return problem + " (the picture is 4 narrower and 198 lower than the window)";
+    o.windowWidth = size->first;
+    o.windowHeight = size->second;
+    return {};
+}
+
+QString TakeScale(RenderOptions& o, const QString& v) {
+    bool ok = false;
+    const double k = v.toDouble(&ok);
+    if (!ok || !std::isfinite(k) || k <= 0 || k > kMaxPictureSide)
+        return Quoted(v) + " is not a number above 0 and up to 16384, for example 2 or 0.5";
+    o.scale = k;
+    return {};
+}
+
+QString TakeBackground(RenderOptions& o, const QString& v) {
+    if (v.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0) {
+        o.background = 0u;
+        return {};
+    }
+    const std::optional<uint32_t> colour = ColourFromText(v);
+    if (!colour)
+        return Quoted(v) + " is not none or a colour (for example white, #FFFFFF or $FFFFFFFF)";
+    o.background = *colour;
+    return {};
+}
+
+QString TakeQuality(RenderOptions& o, const QString& v) {
+    QString problem;
+    const auto q = Whole(v, 0, 100, problem);
+    if (!q) return problem;
+    o.quality = static_cast<int>(*q);
+    return {};
+}
+
+QString TakeSeed(RenderOptions& o, const QString& v) {
+    QString problem;
+    const auto seed = Whole(v, 0, 0xFFFFFFFFLL, problem);
+    if (!seed) return problem;
+    o.seed = static_cast<uint32_t>(*seed);
+    return {};
+}
+
+QString TakePreset(RenderOptions& o, const QString& v) {
+    const QString letter = v.toUpper();
+    if (letter.size() != 1 || letter[0] < u'A' || letter[0] > u'D')
+        return Quoted(v) + " is not A, B, C or D";
+    o.preset = letter[0].toLatin1();
+    return {};
+}
+
+QString TakeSlot(RenderOptions& o, const QString& v) {
+    QString problem;
+    const auto slot = Whole(v, 1, kSlotCount, problem);
+    if (!slot) return problem;
+    o.slot = static_cast<int>(*slot);
+    return {};
+}
+
+QString TakeSet(RenderOptions& o, const QString& v) {
+    const qsizetype equals = v.indexOf(u'=');
+    if (equals <= 0) return Quoted(v) + " is not NAME=VALUE";
+    // Tried on scratch members here, so a bad value is a usage error before anything is drawn.
+    TreeParameters p;
+    ApplicationSettings s;
+    if (QString problem = AssignMember(v.left(equals), v.mid(equals + 1), p, s); !problem.isEmpty())
+        return v.left(equals) + ": " + problem;
+    o.sets << v;
+    return {};
+}
+
+QString TakeDefaults(RenderOptions& o, const QString&) {
+    o.defaults = true;
+    return {};
+}
+
+QString TakeSettings(RenderOptions& o, const QString& v) {
+    if (v.isEmpty()) return QStringLiteral("the file name is empty");
+    o.settingsFile = v;
+    return {};
+}
+
+QString TakeCount(RenderOptions& o, const QString& v) {
+    QString problem;
+    const auto count = Whole(v, 1, 100000, problem);
+    if (!count) return problem;
+    o.count = static_cast<int>(*count);
+    return {};
+}
+
+QString TakeSheet(RenderOptions& o, const QString& v) {
+    QString problem;
+    const auto grid = Size(v, 1, 1, 32, 32, problem);
+    if (!grid) return problem;
+    o.sheetColumns = grid->first;
+    o.sheetRows = grid->second;
+    return {};
+}
+
+QString TakeGrow(RenderOptions& o, const QString& v) {
+    if (v.isEmpty()) return QStringLiteral("the file name is empty");
+    if (v != QLatin1String("-") && FormatOf(QFileInfo(v).suffix()) != QLatin1String("gif"))
+        return Quoted(v) + " does not end in .gif; the growing tree is an animated GIF";
+    if (QString problem = CheckOutputName(v); !problem.isEmpty()) return problem;
+    if (HasNumberPattern(v)) return Quoted(v) + " is one file and takes no number";
+    o.grow = true;
+    o.output = v;
+    return {};
+}
+
+QString TakeDelay(RenderOptions& o, const QString& v) {
+    QString problem;
+    const auto ms = Whole(v, 0, 655350, problem);
+    if (!ms) return problem;
+    o.delayMs = static_cast<int>(*ms);
+    return {};
+}
+
+QString TakeQuiet(RenderOptions& o, const QString&) {
+    o.quiet = true;
+    return {};
+}
+
+QString TakeList(RenderOptions& o, const QString&) {
+    o.action = RenderOptions::Action::List;
+    return {};
+}
+
+QString TakeVersion(RenderOptions& o, const QString&) {
+    o.action = RenderOptions::Action::Version;
+    return {};
+}
+
+QString TakeHelp(RenderOptions& o, const QString&) {
+    o.action = RenderOptions::Action::Help;
+    return {};
+}
+
+std::vector<OptionSpec> MakeTable() {
+    return {
+        {"output", 'o', "FILE",
+         "The file to write; its extension names the format (.jpg .jpeg .tif .tiff .gif .png "
+         ".bmp .svg). \"-\" writes to standard output (PNG unless --format says otherwise). With "
+         "--count, %d or %03d in the name is the tree's number.",
+         false, TakeOutput},
+        {"format", 0, "EXT",
+         "The format to write whatever the file name says: jpg, tif, gif, png, bmp or svg.", false,
+         TakeFormat},
+        {"size", 0, "WxH", "The picture's size in pixels (default 796x402).", false, TakeSize},
+        {"window", 0, "WxH",
+         "The main window's outer size instead (default 800x600); the picture is (W - 4) x "
+         "(H - 198).",
+         false, TakeWindow},
+        {"scale", 0, "K",
+         "Draw the same tree K times larger (or smaller), strokes and leaves included, not "
+         "resampled.",
+         false, TakeScale},
+        {"background", 0, "none|COLOUR",
+         "What the tree is drawn on instead of white: none (transparent in PNG, TIFF, GIF and "
+         "SVG) or a colour.",
+         false, TakeBackground},
+        {"quality", 0, "N", "JPEG quality from 0 (smallest) to 100 (best).", false, TakeQuality},
+        {"seed", 0, "N",
+         "The generator's state before the first tree, 0 to 4294967295; without it, seeded from "
+         "the clock.",
+         false, TakeSeed},
+        {"preset", 0, "A|B|C|D", "Start from preset A, B, C or D.", false, TakePreset},
+        {"slot", 0, "N", "Draw saved tree N (1 to 10).", false, TakeSlot},
+        {"set", 0, "NAME=VALUE",
+         "Set one member (listed below). Repeatable; applied after --slot and --preset, in the "
+         "order given.",
+         true, TakeSet},
+        {"defaults", 0, nullptr,
+         "Start from the start-up defaults and ignore the stored settings, so the same --seed "
+         "draws the same tree for everyone.",
+         false, TakeDefaults},
+        {"settings", 0, "FILE", "Read the stored settings from FILE instead of the user's own.",
+         false, TakeSettings},
+        {"count", 0, "N",
+         "Draw N trees in a row from one seeding, into numbered files (tree-001.png ...).", false,
+         TakeCount},
+        {"sheet", 0, "CxR",
+         "One picture of C columns by R rows of the same tree from seeds N, N+1, ..., each "
+         "labelled with its seed.",
+         false, TakeSheet},
+        {"grow", 0, "FILE.gif",
+         "Write an animated GIF of the tree growing, one frame per level from the trunk to the "
+         "whole tree (instead of -o).",
+         false, TakeGrow},
+        {"delay", 0, "MS", "How long each frame of --grow shows, in milliseconds (default 500).",
+         false, TakeDelay},
+        {"quiet", 'q', nullptr,
+         "Print neither the progress of a batch nor the names of the files written.", false,
+         TakeQuiet},
+        {"list", 0, nullptr,
+         "List the presets and every member with its type, range and default, then stop.", false,
+         TakeList},
+        {"version", 'V', nullptr, "Print the version, then stop.", false, TakeVersion},
+        {"help", 'h', nullptr, "Print this help, then stop.", false, TakeHelp},
+    };
+}
+
+const OptionSpec* FindOption(const QString& name) {
+    for (const OptionSpec& spec : RenderOptionTable())
+        if (name == QLatin1String(spec.name)) return &spec;
+    return nullptr;
+}
+
+const OptionSpec* FindShort(QChar c) {
+    for (const OptionSpec& spec : RenderOptionTable())
+        if (spec.shortName != 0 && c == QLatin1Char(spec.shortName)) return &spec;
+    return nullptr;
+}
+
+QString Dashed(const OptionSpec& spec) { return QStringLiteral("--") + spec.name; }
+
+/// How the options go together, once each was read.
+std::optional<UsageError> CheckTogether(RenderOptions& o, const QSet<QString>& given) {
+    auto has = [&](const char* name) { return given.contains(QLatin1String(name)); };
+    auto error = [](const QString& text) { return std::optional<UsageError>(UsageError{text}); };
+
+    if (has("size") && has("window"))
+        return error("--size and --window both give the size: use one of them");
+    if (o.defaults && has("settings"))
+        return error("--defaults ignores the stored settings and --settings names them: use one");
+    if (o.defaults && o.slot != 0)
+        return error(
+            "--slot reads a saved tree from the stored settings, which --defaults "
+            "ignores: use one");
+    if (o.grow) {
+        if (has("output")) return error("--grow names the file it writes: leave out -o");
+        if (o.count != 1) return error("--grow draws one tree: leave out --count");
+        if (o.sheetColumns) return error("--grow and --sheet make different pictures: use one");
+        if (has("format") && o.format != QLatin1String("gif"))
+            return error("--format: --grow writes a GIF");
+        o.format = QStringLiteral("gif");
+    } else {
+        if (has("delay")) return error("--delay: only --grow shows frames");
+        if (o.output.isEmpty())
+            return error("-o FILE is missing: name the file to write, or - for standard output");
+    }
+    if (o.sheetColumns && o.count != 1)
+        return error("--sheet draws one picture: leave out --count");
+
+    if (!has("format")) {
+        if (o.toStandardOutput()) {
+            o.format = QStringLiteral("png");
+        } else if (!o.grow) {
+            o.format = FormatOf(QFileInfo(OutputName(o.output, 1, 1)).suffix());
+            if (o.format.isEmpty())
+                return error("-o: " + Quoted(o.output) +
+                             " has no known extension (.jpg .jpeg .tif .tiff .gif .png .bmp "
+                             ".svg); add one or give --format");
+        }
+    }
+    if (o.toStandardOutput() && o.count > 1)
+        return error(
+            "-o -: --count writes one file per tree; name them with a pattern such as "
+            "tree-%03d.png");
+    if (has("quality") && o.format != QLatin1String("jpeg"))
+        return error("--quality: only JPEG has a quality, and this writes " + o.format.toUpper());
+
+    // The tree's own picture is within the caps (--size and --window saw to it); what --scale
+    // and --sheet make of it must be too, for every format made of pixels.
+    if (o.format != QLatin1String("svg")) {
+        const qint64 columns = o.sheetColumns ? o.sheetColumns : 1;
+        const qint64 rows = o.sheetRows ? o.sheetRows : 1;
+        const qint64 width = columns * static_cast<qint64>(std::ceil(o.pictureWidth() * o.scale));
+        const qint64 height = rows * static_cast<qint64>(std::ceil(o.pictureHeight() * o.scale));
+        if (const QString problem = RasterSizeProblem(width, height); !problem.isEmpty()) {
+            const QString option = o.sheetColumns  ? QStringLiteral("--sheet")
+                                   : o.scale != 1  ? QStringLiteral("--scale")
+                                   : has("window") ? QStringLiteral("--window")
+                                                   : QStringLiteral("--size");
+            return error(option + ": " + problem);
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+const std::vector<OptionSpec>& RenderOptionTable() {
+    static const std::vector<OptionSpec> table = MakeTable();
+    return table;
+}
+
+std::variant<RenderOptions, UsageError> ParseRenderArguments(const QStringList& arguments) {
+    RenderOptions o;
+    QSet<QString> given;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        const OptionSpec* spec = nullptr;
+        QString shown;  // the option as the user wrote it, for messages
+        std::optional<QString> value;
+        if (argument.startsWith(QLatin1String("--")) && argument.size() > 2) {
+            const qsizetype equals = argument.indexOf(u'=');
+            const QString name = argument.mid(2, equals < 0 ? -1 : equals - 2);
+            spec = FindOption(name);
+            shown = "--" + name;
+            if (equals >= 0) value = argument.mid(equals + 1);
+        } else if (argument.size() == 2 && argument[0] == u'-' && argument[1] != u'-') {
+            spec = FindShort(argument[1]);
+            shown = argument;
+        } else {
+            return UsageError{"unexpected argument " + Quoted(argument) +
+                              " (options start with --; --help lists them)"};
+        }
+        if (!spec) return UsageError{"unknown option " + shown + " (--help lists them)"};
+        if (spec->valueName) {
+            if (!value) {
+                if (i + 1 >= arguments.size())
+                    return UsageError{shown + " needs a value: " + spec->valueName};
+                value = arguments[++i];
+            }
+        } else if (value) {
+            return UsageError{shown + " takes no value"};
+        }
+        const QString name = QLatin1String(spec->name);
+        if (given.contains(name) && !spec->repeatable)
+            return UsageError{Dashed(*spec) + " is given more than once"};
+        given.insert(name);
+        if (QString problem = spec->take(o, value.value_or(QString())); !problem.isEmpty())
+            return UsageError{shown + ": " + problem};
+    }
+    if (o.action != RenderOptions::Action::Draw) return o;
+    if (std::optional<UsageError> error = CheckTogether(o, given)) return *error;
+    return o;
+}

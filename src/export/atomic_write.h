@@ -1,0 +1,18 @@
+// Writing a finished file in one piece: every file the programs write goes through here, so a
+// full disk or a vanished folder never leaves half a file or damages the one that was there.
+#pragma once
+
+#include <QByteArrayView>
+#include <QIODevice>
+#include <QString>
+
+/// Replaces the file at path with bytes. They are written beside it under a temporary name and
+/// renamed over it only when every byte was taken and flushed, so on any failure the earlier
+/// file (if any) is left as it was and no temporary file remains. Returns the empty text on
+/// success, otherwise "Cannot save "PATH": REASON" with the system's reason ("No space left on
+/// device", "Permission denied", ...).
+QString WriteFileAtomically(const QString& path, QByteArrayView bytes);
+
+/// Writes every byte to a device that is already open (standard output), going on after short
+/// writes. Returns the empty text on success, otherwise "Cannot write NAME: REASON".
+QString WriteAllTo(QIODevice& device, QByteArrayView bytes, const QString& name);

@@ -1,0 +1,179 @@
+// What `cmake --install` puts under a prefix: both programs, the desktop entry, the icons, the
+// metainfo and the manual pages, each where the desktop looks for it, and each accepted by its
+// validator (skipped where the validator is not installed).
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace {
+
+constexpr char kId[] = "org.sylvanor.Sylvanor";
+
+struct Ran {
+    int status = -1;
+    QString out;  ///< standard output and error together
+};
+
+Ran RunProgram(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args);
+    Ran r;
+    if (!p.waitForFinished(120000)) {
+        r.out = "did not finish: " + program;
+        return r;
+    }
+    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAll());
+    return r;
+}
+
+class Installed : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        prefix = std::make_unique<QTemporaryDir>();
+        installed = RunProgram(QStringLiteral(SYLVANOR_TEST_CMAKE),
+                               {"--install", SYLVANOR_TEST_BUILD_DIR, "--prefix", prefix->path()});
+    }
+    static void TearDownTestSuite() { prefix.reset(); }
+    void SetUp() override { ASSERT_EQ(installed.status, 0) << qPrintable(installed.out); }
+
+    static QString Under(const QString& path) { return prefix->filePath(path); }
+    static QString Tool(const char* name) {
+        return QStandardPaths::findExecutable(QString::fromLatin1(name));
+    }
+
+    static std::unique_ptr<QTemporaryDir> prefix;
+    static Ran installed;
+};
+
+std::unique_ptr<QTemporaryDir> Installed::prefix;
+Ran Installed::installed;
+
+}  // namespace
+
+TEST_F(Installed, EverythingIsWhereTheDesktopLooks) {
+    const QString id = QString::fromLatin1(kId);
+    for (const char* program : {"bin/sylvanor", "bin/sylvanor-render"})
+        EXPECT_TRUE(QFileInfo(Under(program)).isExecutable()) << program;
+    for (const QString& file : QStringList{
+             "share/applications/" + id + ".desktop", "share/metainfo/" + id + ".metainfo.xml",
+             "share/man/man1/sylvanor.1", "share/man/man1/sylvanor-render.1"})
+        EXPECT_TRUE(QFileInfo(Under(file)).isFile()) << qPrintable(file);
+    for (int side : {48, 128, 256}) {
+        const QImage icon(
+            Under(QString("share/icons/hicolor/%1x%1/apps/%2.png").arg(side).arg(id)));
+        EXPECT_EQ(icon.size(), QSize(side, side));
+        EXPECT_TRUE(icon.hasAlphaChannel());
+    }
+    QFile svg(Under("share/icons/hicolor/scalable/apps/" + id + ".svg"));
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(svg.readAll().contains("<svg xmlns=\"http://www.w3.org/2000/svg\""));
+
+    const Ran version = RunProgram(Under("bin/sylvanor-render"), {"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "sylvanor-render " SYLVANOR_VERSION "\n");
+}
+
+TEST_F(Installed, DesktopEntryNamesTheProgramAndPassesItsValidator) {
+    const QString entry = Under(QString("share/applications/%1.desktop").arg(kId));
+    QFile file(entry);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(text.contains("\nExec=sylvanor\n"));
+    EXPECT_TRUE(text.contains(QString("\nIcon=%1\n").arg(kId)));
+    const QString validator = Tool("desktop-file-validate");
+    if (validator.isEmpty()) GTEST_SKIP() << "desktop-file-validate is not installed";
+    const Ran r = RunProgram(validator, {entry});
+    EXPECT_EQ(r.status, 0) << qPrintable(r.out);
+    EXPECT_EQ(r.out, QString()) << "no hints either";
+}
+
+TEST_F(Installed, MetainfoPassesItsValidator) {
+    const QString validator = Tool("appstreamcli");
+    if (validator.isEmpty()) GTEST_SKIP() << "appstreamcli is not installed";
+    const Ran r =
+        RunProgram(validator, {"validate", "--no-net", "--explain",
+                               Under(QString("share/metainfo/%1.metainfo.xml").arg(kId))});
+    EXPECT_EQ(r.status, 0) << qPrintable(r.out);
+    EXPECT_TRUE(r.out.contains("Validation was successful")) << qPrintable(r.out);
+}
+
+TEST_F(Installed, ManualPagesFormatWithoutWarnings) {
+    const QString man = Tool("man");
+    if (man.isEmpty()) GTEST_SKIP() << "man is not installed";
+    for (const char* page : {"sylvanor.1", "sylvanor-render.1"}) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::SeparateChannels);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("MANWIDTH", "80");
+        p.setProcessEnvironment(env);
+        p.start(man, {"--warnings", "-l", Under(QString("share/man/man1/") + page)});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0) << page;
+        EXPECT_EQ(p.readAllStandardError(), QByteArray()) << page;
+        EXPECT_TRUE(p.readAllStandardOutput().contains("NAME")) << page;
+    }
+}
+
+TEST_F(Installed, StartsFromTheDesktopEntryWithItsIcon) {
+    for (const char* tool : {"xvfb-run", "xdotool", "xprop"})
+        if (Tool(tool).isEmpty()) GTEST_SKIP() << tool << " is not installed";
+    // The entry's Exec line, run with the prefix's programs first on the path, on a virtual
+    // display with an empty home: the window appears with its class and its icon at every size.
+    static const char kScript[] = R"(
+        exec_line=$(sed -n 's/^Exec=//p' "$1")
+        $exec_line & pid=$!
+        window=$(timeout 60 xdotool search --sync --onlyvisible --class Sylvanor | head -n 1)
+        xprop -id "$window" WM_CLASS _NET_WM_ICON | grep -e WM_CLASS -e 'Icon ('
+        kill $pid
+    )";
+    QTemporaryDir home;
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    env.insert("PATH", Under("bin") + ":" + env.value("PATH"));
+    env.remove("QT_QPA_PLATFORM");
+    p.setProcessEnvironment(env);
+    p.start(Tool("xvfb-run"), {"-a", "-s", "-screen 0 1024x768x24", "sh", "-c", kScript, "sh",
+                               Under(QString("share/applications/%1.desktop").arg(kId))});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(out.contains("WM_CLASS(STRING) = \"sylvanor\", \"Sylvanor\"")) << qPrintable(out);
+    for (int side : {16, 32, 48, 128})
+        EXPECT_TRUE(out.contains(QString("Icon (%1 x %1)").arg(side))) << side << qPrintable(out);
+}
+
+TEST_F(Installed, WithoutADisplayTheProgramSaysSoInOneLine) {
+    const struct {
+        const char* display;
+        const char* reason;
+    } cases[] = {
+        {nullptr, "neither DISPLAY nor WAYLAND_DISPLAY is set"},
+        {":4711", "could not connect to display :4711"},
+    };
+    for (const auto& c : cases) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
+        if (c.display) env.insert("DISPLAY", c.display);
+        QTemporaryDir home;
+        env.insert("HOME", home.path());
+        p.setProcessEnvironment(env);
+        p.start(Under("bin/sylvanor"), {});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 1);
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_TRUE(err.startsWith("sylvanor: cannot show the window: ")) << qPrintable(err);
+        EXPECT_TRUE(err.contains(c.reason)) << qPrintable(err);
+        EXPECT_EQ(err.count('\n'), 1) << qPrintable(err);
+    }
+}
