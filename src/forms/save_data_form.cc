@@ -59,21 +59,21 @@ void TSaveDataFrm::SaveDataButtonClick() {
         return;
     }
     if (!Form1) return;
-    bool written = false;
+    std::optional<QString> failure;
     QString file;
     {
         SettingsStore store;
         WriteIniFile(store, Form1->SaveTreeMemNum, Form1->params, name);
-        written = store.status() != QSettings::AccessError;
+        failure = store.writeFailure();
         file = store.fileName();
     }
     // A save that did not reach the disk must not pass for one: the user would close the
     // program believing the tree kept. The dialog stays open to try again or cancel.
-    if (!written) {
+    if (failure) {
         QMessageBox::critical(this, windowTitle(),
                               QStringLiteral("Cannot save the tree \"%1\": the settings file "
-                                             "\"%2\" could not be written.")
-                                  .arg(name, file));
+                                             "\"%2\" could not be written (%3).")
+                                  .arg(name, file, *failure));
         return;
     }
     Form1->TreeName = name;

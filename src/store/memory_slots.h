@@ -5,10 +5,11 @@
 #include <QString>
 #include <array>
 
+#include "store/setting_keys.h"
 #include "store/settings_store.h"
 #include "tree/tree_parameters.h"
 
-constexpr int kSlotCount = 10;
+using setting_keys::kSlotCount;
 
 /// "Memory1" ... "Memory10", without leading zeros. n from 1 to 10.
 QString SlotPrefix(int n);

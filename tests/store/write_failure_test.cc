@@ -1,0 +1,70 @@
+// A write the file system refuses is told with the system's reason, and the file stays as it
+// was. The refusal is real: the process may write no file larger than a few bytes, as on a
+// disk that is full, and that limit needs no privileges.
+#include "store/write_failure.h"
+
+#include <sys/resource.h>
+
+#include <QDir>
+#include <QFile>
+#include <csignal>
+
+#include "store/settings_store.h"
+#include "store/startup_state.h"
+#include "store_fixture.h"
+
+namespace {
+
+/// While it lives, no file of this process may grow beyond `bytes`; a write past that fails
+/// with "File too large" instead of ending the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit limited = old;
+        limited.rlim_cur = bytes;
+        ok = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldSignal);
+    }
+    bool ok = false;
+
+private:
+    rlimit old{};
+    void (*oldSignal)(int) = nullptr;
+};
+
+using WriteFailureTest = StoreTest;
+
+TEST_F(WriteFailureTest, ARefusedWriteIsToldWithTheReasonAndTheFileStays) {
+    {
+        SettingsStore store;
+        store.setObject(QStringLiteral("Oak"), QStringLiteral("Memory1.Memo"));
+        store.synchronize();
+        EXPECT_FALSE(store.writeFailure());
+    }
+    const QByteArray before = bytesOf(path());
+    {
+        FileSizeLimit limit(16);
+        ASSERT_TRUE(limit.ok);
+        SettingsStore store;
+        WriteClosingState(store, WindowPlacement{}, TreeParameters{});
+        ASSERT_TRUE(store.writeFailure());
+        EXPECT_EQ(*store.writeFailure(), QStringLiteral("File too large"));
+    }
+    EXPECT_EQ(bytesOf(path()), before);
+    // The scratch file that found the reason is gone again.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Sylvanor.conf"});
+}
+
+TEST_F(WriteFailureTest, AFileWhereTheFolderShouldBeIsNamed) {
+    writeFile("");
+    const QString inside = path() + QStringLiteral("/Sylvanor.conf");
+    EXPECT_EQ(WriteFailureReason(inside),
+              QStringLiteral("\"%1\" is a file, not a folder").arg(path()));
+}
+
+}  // namespace
