@@ -177,15 +177,15 @@ void TOptionFrm::FormCreate() {
     Label12->setText(kProductLine);
     Label12->adjustSize();
     SettingsStore store;
-    const std::array<QString, kSlotCount> names = LoadSlotNames(store);
-    for (int i = 0; i < kSlotCount; ++i) Edit[i]->setText(names[i]);
+    storedNames = LoadSlotNames(store);
+    for (int i = 0; i < kSlotCount; ++i) Edit[i]->setText(storedNames[i]);
 }
 
 void TOptionFrm::FormClose() {
-    std::array<QString, kSlotCount> names;
+    SlotNames names;
     for (int i = 0; i < kSlotCount; ++i) names[i] = Edit[i]->text();
     SettingsStore store;
-    StoreSlotNames(store, names);
+    StoreSlotNames(store, storedNames, names);
 }
 
 void TOptionFrm::SaveSlot(int n) {
@@ -196,10 +196,12 @@ void TOptionFrm::SaveSlot(int n) {
     auto* dialog = new TSaveDataFrm(this);
     SaveDataFrm = dialog;
     QPointer<TSaveDataFrm> alive(dialog);
-    dialog->exec();
+    const bool saved = dialog->exec() == QDialog::Accepted;
     delete alive.data();
     SaveDataFrm = nullptr;
     edit->setText(Form1->TreeName);
+    // The save wrote the name already; closing must not count it as a change of this window.
+    if (saved) storedNames[n - 1] = Form1->TreeName;
 }
 
 void TOptionFrm::ReadSlot(int n) {

@@ -223,4 +223,33 @@ TEST_F(OptionFormRows, EveryClosingStoresTheNamesAndKeepsAClearedSlotsParameters
     }
 }
 
+// Two save/load windows open at once, as two running Sylvanors have them: each stores only
+// the names it changed, so neither erases what the other saved or cleared.
+TEST_F(OptionFormRows, TwoWindowsOpenAtOnceKeepEachOthersChanges) {
+    Seed(3, TreeParameters(), QStringLiteral("Ash"));
+    auto b = Open();  // reads the names first: slot 2 empty, slot 3 "Ash"
+    auto a = Open();
+    window->params = Distinctive();
+    bool answered = false;
+    AnswerModal<TSaveDataFrm>(
+        [](TSaveDataFrm* dialog) {
+            QTest::keyClicks(dialog->SaveTreeNameEdit, QStringLiteral("fresh"));
+            QTest::mouseClick(dialog->SaveDataButton, Qt::LeftButton);
+        },
+        &answered);
+    QTest::mouseClick(a->ButtonW[1], Qt::LeftButton);
+    ASSERT_TRUE(answered);
+    QTest::mouseClick(b->ButtonClear[2], Qt::LeftButton);
+
+    b->close();
+    EXPECT_EQ(StoredNames()[1], QStringLiteral("fresh"));
+    EXPECT_EQ(StoredNames()[2], QString());
+    a->close();  // still shows "Ash" in row 3, but did not change it
+    const auto names = StoredNames();
+    EXPECT_EQ(names[1], QStringLiteral("fresh"));
+    EXPECT_EQ(names[2], QString());
+    ExpectSameSlotParams(Distinctive(), StoredParams(2));
+    EXPECT_EQ(Open()->Edit[1]->text(), QStringLiteral("fresh"));
+}
+
 }  // namespace
