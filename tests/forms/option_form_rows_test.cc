@@ -143,7 +143,9 @@ TEST_F(OptionFormRows, SavingOverANamedSlotOffersItsNameAndReplacesItWithoutAski
     AnswerModal<TSaveDataFrm>(
         [&](TSaveDataFrm* dialog) {
             offered = dialog->SaveTreeNameEdit->text();
-            focused = dialog->SaveTreeNameEdit->hasFocus();
+            // The box the keyboard goes to once the dialog is active; whether the window
+            // system made it active yet depends on the machine's load, not on the dialog.
+            focused = dialog->focusWidget() == dialog->SaveTreeNameEdit;
             dialog->SaveTreeNameEdit->end(false);
             QTest::keyClicks(dialog->SaveTreeNameEdit, QStringLiteral(" 2"));
             // Enter in the name box saves, as the Save button does.
