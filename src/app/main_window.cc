@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "app/settings_not_saved.h"
 #include "app/tree_image.h"
 #include "store/settings_store.h"
 #include "store/startup_state.h"
@@ -176,6 +177,9 @@ const QImage& TForm1::TreeBitmap() const { return Image1->bitmap(); }
 void TForm1::FormClose() {
     SettingsStore store;
     WriteClosingState(store, WindowPlacement{x(), y(), OuterWidth(), OuterHeight()}, params);
+    if (const std::optional<QString>& failure = store.writeFailure()) {
+        TellSettingsNotSaved(this, UnsavedSettings::Window, store.fileName(), *failure);
+    }
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

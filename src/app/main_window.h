@@ -174,6 +174,8 @@ private:
     /// Connects each control's change or click signal to its handler.
     void ConnectHandlers();
     void FormCreate();
+    /// Writes the geometry and the tree parameters. A file the system refuses (a full disk)
+    /// is told in an error box naming it and the reason; the file keeps what it had.
     void FormClose();
     /// Lays the panel and the image out for the current client size and springs the window
     /// back to its minimum outer size. Draws nothing.

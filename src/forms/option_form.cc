@@ -10,6 +10,7 @@
 
 #include "app/clickable_image.h"
 #include "app/main_window.h"
+#include "app/settings_not_saved.h"
 #include "app/tree_icon.h"
 #include "export/image_file_writer.h"
 #include "forms/fixed_window.h"
@@ -186,6 +187,9 @@ void TOptionFrm::FormClose() {
     for (int i = 0; i < kSlotCount; ++i) names[i] = Edit[i]->text();
     SettingsStore store;
     StoreSlotNames(store, storedNames, names);
+    if (const std::optional<QString>& failure = store.writeFailure()) {
+        TellSettingsNotSaved(this, UnsavedSettings::SlotNames, store.fileName(), *failure);
+    }
 }
 
 void TOptionFrm::SaveSlot(int n) {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/main_window.h"
+#include "file_size_limit.h"
 #include "forms/option_form.h"
 #include "forms/save_data_form.h"
 #include "forms_fixture.h"
@@ -252,6 +253,31 @@ TEST_F(OptionFormRows, TwoWindowsOpenAtOnceKeepEachOthersChanges) {
     EXPECT_EQ(names[2], QString());
     ExpectSameSlotParams(Distinctive(), StoredParams(2));
     EXPECT_EQ(Open()->Edit[1]->text(), QStringLiteral("fresh"));
+}
+
+TEST_F(OptionFormRows, ANameListTheFileRefusesIsTold) {
+    Seed(2, Distinctive(), QStringLiteral("Elm"));
+    auto form = Open();
+    QTest::mouseClick(form->ButtonClear[1], Qt::LeftButton);
+    QString told;
+    bool answered = false;
+    {
+        FileSizeLimit limit(16);
+        ASSERT_TRUE(limit.ok);
+        AnswerModal<QMessageBox>(
+            [&](QMessageBox* box) {
+                told = box->text();
+                box->button(QMessageBox::Ok)->click();
+            },
+            &answered);
+        form->close();
+    }
+    ASSERT_TRUE(answered);
+    EXPECT_TRUE(told.contains(folder.filePath(QStringLiteral("settings.ini"))))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("File too large"))) << told.toStdString();
+    // On disk, as the next run reads it (this process may still hold the change to retry).
+    EXPECT_TRUE(StoreBytes().contains("Memory2.Memo=Elm\n"));
 }
 
 }  // namespace

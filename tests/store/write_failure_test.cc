@@ -1,41 +1,16 @@
 // A write the file system refuses is told with the system's reason, and the file stays as it
-// was. The refusal is real: the process may write no file larger than a few bytes, as on a
-// disk that is full, and that limit needs no privileges.
+// was.
 #include "store/write_failure.h"
-
-#include <sys/resource.h>
 
 #include <QDir>
 #include <QFile>
-#include <csignal>
 
+#include "file_size_limit.h"
 #include "store/settings_store.h"
 #include "store/startup_state.h"
 #include "store_fixture.h"
 
 namespace {
-
-/// While it lives, no file of this process may grow beyond `bytes`; a write past that fails
-/// with "File too large" instead of ending the process.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &old);
-        rlimit limited = old;
-        limited.rlim_cur = bytes;
-        ok = setrlimit(RLIMIT_FSIZE, &limited) == 0;
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldSignal);
-    }
-    bool ok = false;
-
-private:
-    rlimit old{};
-    void (*oldSignal)(int) = nullptr;
-};
 
 using WriteFailureTest = StoreTest;
 
