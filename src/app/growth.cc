@@ -36,6 +36,20 @@ void TForm1::FormMouseWheel(int WheelDelta) {
 
 void TForm1::wheelEvent(QWheelEvent* event) { FormMouseWheel(event->angleDelta().y()); }
 
+void TForm1::RouteWheelToGrowth() {
+    for (QWidget* control : findChildren<QWidget*>()) control->installEventFilter(this);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    // The control under the pointer gets the wheel first; taking it there means it reaches
+    // neither that control nor, through it, the window a second time.
+    if (event->type() == QEvent::Wheel && watched->isWidgetType()) {
+        FormMouseWheel(static_cast<QWheelEvent*>(event)->angleDelta().y());
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void TForm1::FormResize() {
     const int ph = Panel2->height();
     Panel2->move(static_cast<int>(Round((width() - Panel2->width()) / 2.0L)), height() - ph - 4);

@@ -166,6 +166,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
 
 private:
@@ -182,6 +183,9 @@ private:
     void FormResize();
     /// Grow or shrink by one step for a wheel turn, whatever its size.
     void FormMouseWheel(int WheelDelta);
+    /// Makes a wheel turn over any control of the window (a track bar would take it to move
+    /// itself) grow or shrink the tree like a turn over the window itself.
+    void RouteWheelToGrowth();
     /// The image's paint handler: one pass, nothing else.
     void FormPaint();
     /// One drawing pass into the bitmap, counted; the bitmap follows the outer size.
