@@ -9,7 +9,7 @@ packages=(
     qt6-base-dev qt6-image-formats-plugins qt6-svg-dev libgl-dev
     libgif-dev libimagequant-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth xdotool x11-utils imagemagick fonts-noto-cjk
+    xvfb xauth xdotool x11-utils imagemagick fonts-noto-cjk openbox
 )
 missing=()
 for p in "${packages[@]}"; do

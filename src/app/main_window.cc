@@ -5,13 +5,17 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSlider>
 #include <QTimer>
 #include <algorithm>
+#include <vector>
 
+#include "app/restored_geometry.h"
 #include "app/settings_not_saved.h"
 #include "app/tree_image.h"
 #include "store/settings_store.h"
@@ -20,14 +24,6 @@
 #include "tree/tree_drawing.h"
 
 TForm1* Form1 = nullptr;
-
-namespace {
-
-/// A stored window side beyond this comes from a damaged store; opening at it would ask for a
-/// tree bitmap of gigabytes.
-constexpr int kLargestRestoredSide = 8192;
-
-}  // namespace
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     Form1 = this;
@@ -50,23 +46,18 @@ void TForm1::FormCreate() {
     }
     startupWarnings = state.warnings;
 
-    // Left and Top are applied as stored, even where no screen is.
-    const WindowPlacement& place = state.window;
-    move(place.Left, place.Top);
-    int w = place.Width;
-    int h = place.Height;
-    if (w > kLargestRestoredSide || h > kLargestRestoredSide) {
-        startupWarnings << QStringLiteral(
-                               "The stored window size %1 x %2 is larger than any screen; the "
-                               "window opens at most %3 pixels wide and high.")
-                               .arg(w)
-                               .arg(h)
-                               .arg(kLargestRestoredSide);
-        w = std::min(w, kLargestRestoredSide);
-        h = std::min(h, kLargestRestoredSide);
+    // The frame opens where it was stored as long as it can be reached there, at a size it
+    // keeps: a stored size below the smallest would spring back while the window is being
+    // shown, which some window systems take in the middle of placing it.
+    std::vector<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        screens.push_back(screen->availableGeometry());
     }
-    SetOuterSize(w, h);
-    outerSizeAsked = QSize(w, h);
+    const RestoredGeometry restored = RestoredFrame(state.window, screens);
+    if (!restored.warning.isEmpty()) startupWarnings << restored.warning;
+    move(restored.frame.topLeft());
+    SetOuterSize(restored.frame.width(), restored.frame.height());
+    outerSizeAsked = restored.frame.size();
 
     params = state.params;
     settings = state.settings;
@@ -219,7 +210,8 @@ void TForm1::AdjustForFrame() {
     // by its frame at every run.
     if (frameAdjustPending && frameGeometry().size() != size()) {
         frameAdjustPending = false;
-        SetOuterSize(std::max(outerSizeAsked.width(), 800), std::max(outerSizeAsked.height(), 600));
+        SetOuterSize(std::max(outerSizeAsked.width(), kSmallestOuterWidth),
+                     std::max(outerSizeAsked.height(), kSmallestOuterHeight));
     }
 }
 

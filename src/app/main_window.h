@@ -179,8 +179,11 @@ private:
     /// is told in an error box naming it and the reason; the file keeps what it had.
     void FormClose();
     /// Lays the panel and the image out for the current client size and springs the window
-    /// back to its minimum outer size. Draws nothing.
+    /// back to its minimum outer size, laid out for that size. Draws nothing.
     void FormResize();
+    /// The panel centred 4 pixels above the bottom of the client area, the image over the
+    /// rest.
+    void LayOut();
     /// Grow or shrink by one step for a wheel turn, whatever its size.
     void FormMouseWheel(int WheelDelta);
     /// Makes a wheel turn over any control of the window (a track bar would take it to move
