@@ -143,7 +143,6 @@ TEST_F(StartupTest, StoredWindowGeometryIsBroughtWithinReachAndTheMinimum) {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(form->frameGeometry(), QRect(screen.left() - 800 + 100, 45, 800, 700));
     form->show();
-    QTest::qWait(20);
     EXPECT_EQ(form->frameGeometry().size(), QSize(800, 700));
     EXPECT_EQ(form->Image1->geometry(), QRect(0, 0, form->width(), form->height() - 169));
 }
