@@ -190,10 +190,11 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::ShowStartupWarnings() {
-    auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(),
-                                QStringLiteral("Some settings could not be used as stored:\n\n") +
-                                    startupWarnings.join(QLatin1Char('\n')),
-                                QMessageBox::Ok, this);
+    auto* box =
+        new QMessageBox(QMessageBox::Warning, windowTitle(),
+                        QStringLiteral("保存された設定の一部をそのまま使えませんでした。\n\n") +
+                            startupWarnings.join(QLatin1Char('\n')),
+                        QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("StartupWarnings"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();

@@ -21,8 +21,8 @@ RestoredGeometry RestoredFrame(const WindowPlacement& stored, const std::vector<
     const int64_t h = Clamp(stored.Height, kSmallestOuterHeight, kLargestRestoredSide);
     if (stored.Width > kLargestRestoredSide || stored.Height > kLargestRestoredSide) {
         restored.warning = QStringLiteral(
-                               "The stored window size %1 x %2 is larger than any screen; the "
-                               "window opens at most %3 pixels wide and high.")
+                               "保存されたウィンドウの大きさ %1 × %2 はどの画面よりも大きいため、"
+                               "幅と高さを %3 ピクセルまでにして開きました。")
                                .arg(stored.Width)
                                .arg(stored.Height)
                                .arg(kLargestRestoredSide);
