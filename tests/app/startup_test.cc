@@ -147,6 +147,25 @@ TEST_F(StartupTest, StoredWindowGeometryIsBroughtWithinReachAndTheMinimum) {
     EXPECT_EQ(form->Image1->geometry(), QRect(0, 0, form->width(), form->height() - 169));
 }
 
+// The largest integers a hand edit can store: no arithmetic on them may overflow (the
+// sanitizer build stops at the first that does), and the window still opens on the screen.
+TEST_F(StartupTest, ExtremeStoredGeometryOpensOnTheScreen) {
+    for (const int64_t value : {int64_t{INT32_MAX}, int64_t{INT32_MIN}}) {
+        SCOPED_TRACE(value);
+        {
+            SettingsStore store;
+            for (const char* key : {"Window.Left", "Window.Top", "Window.Width", "Window.Height"})
+                store.setInteger(value, key);
+            store.synchronize();
+        }
+        auto form = Open();
+        form->show();
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_TRUE(screen.intersects(form->frameGeometry())) << form->frameGeometry().x();
+        form->close();
+    }
+}
+
 TEST_F(StartupTest, StoredHeightWithoutWidthTakesTheDefaultWidth) {
     {
         SettingsStore store;
