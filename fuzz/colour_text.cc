@@ -1,10 +1,10 @@
 // Colour texts from a hand-edited settings file, on any bytes: no crash, and every colour that
 // reads comes back the same through the text the store keeps it as.
+#include "store/colour_text.h"
+
 #include <QString>
 #include <cstddef>
 #include <cstdint>
-
-#include "store/colour_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString text =

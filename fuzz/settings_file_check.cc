@@ -1,12 +1,13 @@
 // The strict check of a settings file's text on any bytes. Beyond not crashing, it holds the
 // check to its promise: what it keeps passes it again, and a text that passes is read by the
 // INI reader line for line, every key as written, no key swallowed or invented.
+#include "store/settings_file_check.h"
+
 #include <QSet>
 #include <cstddef>
 #include <cstdint>
 
 #include "store/checked_text_values.h"
-#include "store/settings_file_check.h"
 
 namespace {
 
