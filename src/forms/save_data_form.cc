@@ -70,10 +70,10 @@ void TSaveDataFrm::SaveDataButtonClick() {
     // A save that did not reach the disk must not pass for one: the user would close the
     // program believing the tree kept. The dialog stays open to try again or cancel.
     if (failure) {
-        QMessageBox::critical(this, windowTitle(),
-                              QStringLiteral("Cannot save the tree \"%1\": the settings file "
-                                             "\"%2\" could not be written (%3).")
-                                  .arg(name, file, *failure));
+        QMessageBox::critical(
+            this, windowTitle(),
+            QStringLiteral("木「%1」を保存できませんでした。\n\nファイル：%2\n理由：%3")
+                .arg(name, file, *failure));
         return;
     }
     Form1->TreeName = name;

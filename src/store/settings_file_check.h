@@ -6,6 +6,8 @@
 // comment (";" first), the section "[General]", or a known key, "=", and a value whose quotes
 // are balanced and whose escapes the reader knows. Anything else is a problem with a line
 // number; the lines that pass are kept, so one bad line never costs the rest of the file.
+// Comments and a key set twice are no damage: the reader skips the one and takes the last of
+// the other, and the next write of the file keeps neither.
 //
 // Plain functions on bytes: no file is read or written here.
 #pragma once
