@@ -23,7 +23,7 @@ packages=(
     qt6-base-dev qt6-image-formats-plugins qt6-svg-dev libgl-dev
     libgif-dev libimagequant-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth xdotool x11-utils imagemagick fonts-noto-cjk
+    xvfb xauth xdotool x11-utils imagemagick fonts-noto-cjk openbox
     desktop-file-utils appstream man-db
 )
 if [ "$mode" = run ]; then packages=("${run_packages[@]}"); fi

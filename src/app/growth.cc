@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/main_window.h"
+#include "app/restored_geometry.h"
 #include "app/tree_image.h"
 #include "tree/round.h"
 
@@ -36,15 +37,38 @@ void TForm1::FormMouseWheel(int WheelDelta) {
 
 void TForm1::wheelEvent(QWheelEvent* event) { FormMouseWheel(event->angleDelta().y()); }
 
+void TForm1::RouteWheelToGrowth() {
+    for (QWidget* control : findChildren<QWidget*>()) control->installEventFilter(this);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    // The control under the pointer gets the wheel first; taking it there means it reaches
+    // neither that control nor, through it, the window a second time.
+    if (event->type() == QEvent::Wheel && watched->isWidgetType()) {
+        FormMouseWheel(static_cast<QWheelEvent*>(event)->angleDelta().y());
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void TForm1::FormResize() {
+    LayOut();
+
+    // Spring back to the smallest outer size the panel and a tree fit in.
+    const int w = OuterWidth() < kSmallestOuterWidth ? kSmallestOuterWidth : OuterWidth();
+    const int h = OuterHeight() < kSmallestOuterHeight ? kSmallestOuterHeight : OuterHeight();
+    if (w != OuterWidth() || h != OuterHeight()) {
+        SetOuterSize(w, h);
+        // The resize event this raises is lost when it comes while the window is being shown;
+        // lay out for the new size now. When the event does come, it finds the same layout.
+        LayOut();
+    }
+}
+
+void TForm1::LayOut() {
     const int ph = Panel2->height();
     Panel2->move(static_cast<int>(Round((width() - Panel2->width()) / 2.0L)), height() - ph - 4);
     Image1->resize(width(), height() - ph - 8);
-
-    // Spring back to the smallest outer size the panel and a tree fit in.
-    const int w = OuterWidth() <= 799 ? 800 : OuterWidth();
-    const int h = OuterHeight() <= 599 ? 600 : OuterHeight();
-    if (w != OuterWidth() || h != OuterHeight()) SetOuterSize(w, h);
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {

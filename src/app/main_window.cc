@@ -5,14 +5,19 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSlider>
 #include <QTimer>
 #include <algorithm>
+#include <vector>
 
 #include "app/pass_runner.h"
+#include "app/restored_geometry.h"
+#include "app/settings_not_saved.h"
 #include "app/tree_image.h"
 #include "store/settings_store.h"
 #include "store/startup_state.h"
@@ -20,14 +25,6 @@
 #include "tree/tree_drawing.h"
 
 TForm1* Form1 = nullptr;
-
-namespace {
-
-/// A stored window side beyond this comes from a damaged store; opening at it would ask for a
-/// tree bitmap of gigabytes.
-constexpr int kLargestRestoredSide = 8192;
-
-}  // namespace
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent), passRunner(new PassRunner(this)) {
     Form1 = this;
@@ -53,23 +50,18 @@ void TForm1::FormCreate() {
     }
     startupWarnings = state.warnings;
 
-    // Left and Top are applied as stored, even where no screen is.
-    const WindowPlacement& place = state.window;
-    move(place.Left, place.Top);
-    int w = place.Width;
-    int h = place.Height;
-    if (w > kLargestRestoredSide || h > kLargestRestoredSide) {
-        startupWarnings << QStringLiteral(
-                               "The stored window size %1 x %2 is larger than any screen; the "
-                               "window opens at most %3 pixels wide and high.")
-                               .arg(w)
-                               .arg(h)
-                               .arg(kLargestRestoredSide);
-        w = std::min(w, kLargestRestoredSide);
-        h = std::min(h, kLargestRestoredSide);
+    // The frame opens where it was stored as long as it can be reached there, at a size it
+    // keeps: a stored size below the smallest would spring back while the window is being
+    // shown, which some window systems take in the middle of placing it.
+    std::vector<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        screens.push_back(screen->availableGeometry());
     }
-    SetOuterSize(w, h);
-    outerSizeAsked = QSize(w, h);
+    const RestoredGeometry restored = RestoredFrame(state.window, screens);
+    if (!restored.warning.isEmpty()) startupWarnings << restored.warning;
+    move(restored.frame.topLeft());
+    SetOuterSize(restored.frame.width(), restored.frame.height());
+    outerSizeAsked = restored.frame.size();
 
     params = state.params;
     committed = params;
@@ -194,6 +186,9 @@ const QImage& TForm1::TreeBitmap() {
 void TForm1::FormClose() {
     SettingsStore store;
     WriteClosingState(store, WindowPlacement{x(), y(), OuterWidth(), OuterHeight()}, params);
+    if (const std::optional<QString>& failure = store.writeFailure()) {
+        TellSettingsNotSaved(this, UnsavedSettings::Window, store.fileName(), *failure);
+    }
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -213,10 +208,11 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::ShowStartupWarnings() {
-    auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(),
-                                QStringLiteral("Some settings could not be used as stored:\n\n") +
-                                    startupWarnings.join(QLatin1Char('\n')),
-                                QMessageBox::Ok, this);
+    auto* box =
+        new QMessageBox(QMessageBox::Warning, windowTitle(),
+                        QStringLiteral("保存された設定の一部をそのまま使えませんでした。\n\n") +
+                            startupWarnings.join(QLatin1Char('\n')),
+                        QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("StartupWarnings"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
@@ -233,7 +229,8 @@ void TForm1::AdjustForFrame() {
     // by its frame at every run.
     if (frameAdjustPending && frameGeometry().size() != size()) {
         frameAdjustPending = false;
-        SetOuterSize(std::max(outerSizeAsked.width(), 800), std::max(outerSizeAsked.height(), 600));
+        SetOuterSize(std::max(outerSizeAsked.width(), kSmallestOuterWidth),
+                     std::max(outerSizeAsked.height(), kSmallestOuterHeight));
     }
 }
 

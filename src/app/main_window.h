@@ -186,6 +186,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
 
 private:
@@ -194,12 +195,20 @@ private:
     /// Connects each control's change or click signal to its handler.
     void ConnectHandlers();
     void FormCreate();
+    /// Writes the geometry and the tree parameters. A file the system refuses (a full disk)
+    /// is told in an error box naming it and the reason; the file keeps what it had.
     void FormClose();
     /// Lays the panel and the image out for the current client size and springs the window
-    /// back to its minimum outer size. Draws nothing.
+    /// back to its minimum outer size, laid out for that size. Draws nothing.
     void FormResize();
+    /// The panel centred 4 pixels above the bottom of the client area, the image over the
+    /// rest.
+    void LayOut();
     /// Grow or shrink by one step for a wheel turn, whatever its size.
     void FormMouseWheel(int WheelDelta);
+    /// Makes a wheel turn over any control of the window (a track bar would take it to move
+    /// itself) grow or shrink the tree like a turn over the window itself.
+    void RouteWheelToGrowth();
     /// The image's paint handler: one pass, nothing else. A tree worked out aside is only shown:
     /// its pass ran when it was asked for.
     void FormPaint();

@@ -224,4 +224,6 @@ void TForm1::ConnectHandlers() {
     connect(CornerButtonBack, &QPushButton::clicked, this, &TForm1::CornerButtonBackClick);
     connect(CornerButtonRedraw, &QPushButton::clicked, this, &TForm1::CornerButtonRedrawClick);
     connect(CornerButtonOption, &QPushButton::clicked, this, &TForm1::CornerButtonOptionClick);
+
+    RouteWheelToGrowth();
 }

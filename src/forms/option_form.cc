@@ -10,6 +10,7 @@
 
 #include "app/clickable_image.h"
 #include "app/main_window.h"
+#include "app/settings_not_saved.h"
 #include "app/tree_icon.h"
 #include "export/image_file_writer.h"
 #include "forms/fixed_window.h"
@@ -177,15 +178,18 @@ void TOptionFrm::FormCreate() {
     Label12->setText(kProductLine);
     Label12->adjustSize();
     SettingsStore store;
-    const std::array<QString, kSlotCount> names = LoadSlotNames(store);
-    for (int i = 0; i < kSlotCount; ++i) Edit[i]->setText(names[i]);
+    storedNames = LoadSlotNames(store);
+    for (int i = 0; i < kSlotCount; ++i) Edit[i]->setText(storedNames[i]);
 }
 
 void TOptionFrm::FormClose() {
-    std::array<QString, kSlotCount> names;
+    SlotNames names;
     for (int i = 0; i < kSlotCount; ++i) names[i] = Edit[i]->text();
     SettingsStore store;
-    StoreSlotNames(store, names);
+    StoreSlotNames(store, storedNames, names);
+    if (const std::optional<QString>& failure = store.writeFailure()) {
+        TellSettingsNotSaved(this, UnsavedSettings::SlotNames, store.fileName(), *failure);
+    }
 }
 
 void TOptionFrm::SaveSlot(int n) {
@@ -196,10 +200,12 @@ void TOptionFrm::SaveSlot(int n) {
     auto* dialog = new TSaveDataFrm(this);
     SaveDataFrm = dialog;
     QPointer<TSaveDataFrm> alive(dialog);
-    dialog->exec();
+    const bool saved = dialog->exec() == QDialog::Accepted;
     delete alive.data();
     SaveDataFrm = nullptr;
     edit->setText(Form1->TreeName);
+    // The save wrote the name already; closing must not count it as a change of this window.
+    if (saved) storedNames[n - 1] = Form1->TreeName;
 }
 
 void TOptionFrm::ReadSlot(int n) {

@@ -49,8 +49,9 @@ public:
 public slots:
     /// Puts the product line in place and loads the ten names from the store.
     void FormCreate();
-    /// Stores the ten names: a named row writes its name key, an empty row removes it; then
-    /// synchronizes. Runs on every closing.
+    /// Stores the names this window changed (a cleared row removes its name key), then
+    /// synchronizes. Runs on every closing. A row it did not change is left as the store has
+    /// it, so a save another Sylvanor made meanwhile into that slot is kept.
     void FormClose();
 
     /// Save into slot n: asks for the name in the naming dialog, which writes the slot; the row
@@ -108,6 +109,10 @@ private:
     void SaveSlot(int n);
     void ReadSlot(int n);
     void ClearSlot(int n);
+
+    /// The names as the store holds them as far as this window knows: read on opening, and
+    /// a row's name once this window saved it.
+    SlotNames storedNames;
 };
 
 /// The save/load window while it is open, otherwise null.

@@ -59,21 +59,21 @@ void TSaveDataFrm::SaveDataButtonClick() {
         return;
     }
     if (!Form1) return;
-    bool written = false;
+    std::optional<QString> failure;
     QString file;
     {
         SettingsStore store;
         WriteIniFile(store, Form1->SaveTreeMemNum, Form1->params, name);
-        written = store.status() != QSettings::AccessError;
+        failure = store.writeFailure();
         file = store.fileName();
     }
     // A save that did not reach the disk must not pass for one: the user would close the
     // program believing the tree kept. The dialog stays open to try again or cancel.
-    if (!written) {
-        QMessageBox::critical(this, windowTitle(),
-                              QStringLiteral("Cannot save the tree \"%1\": the settings file "
-                                             "\"%2\" could not be written.")
-                                  .arg(name, file));
+    if (failure) {
+        QMessageBox::critical(
+            this, windowTitle(),
+            QStringLiteral("木「%1」を保存できませんでした。\n\nファイル：%2\n理由：%3")
+                .arg(name, file, *failure));
         return;
     }
     Form1->TreeName = name;

@@ -23,16 +23,17 @@ void ReadUserParam(SettingsStore& store, const QString& prefix, TreeParameters& 
     }
 }
 
-std::array<QString, kSlotCount> LoadSlotNames(SettingsStore& store) {
-    std::array<QString, kSlotCount> names;
+SlotNames LoadSlotNames(SettingsStore& store) {
+    SlotNames names;
     for (int n = 1; n <= kSlotCount; ++n) {
         names[n - 1] = store.stringForKey(SlotKey(SlotPrefix(n), kSlotName)).value_or(QString());
     }
     return names;
 }
 
-void StoreSlotNames(SettingsStore& store, const std::array<QString, kSlotCount>& names) {
+void StoreSlotNames(SettingsStore& store, const SlotNames& asLoaded, const SlotNames& names) {
     for (int n = 1; n <= kSlotCount; ++n) {
+        if (names[n - 1] == asLoaded[n - 1]) continue;
         const QString key = SlotKey(SlotPrefix(n), kSlotName);
         if (names[n - 1].isEmpty()) {
             store.removeObjectForKey(key);

@@ -5,10 +5,11 @@
 #include <QString>
 #include <array>
 
+#include "store/setting_keys.h"
 #include "store/settings_store.h"
 #include "tree/tree_parameters.h"
 
-constexpr int kSlotCount = 10;
+using setting_keys::kSlotCount;
 
 /// "Memory1" ... "Memory10", without leading zeros. n from 1 to 10.
 QString SlotPrefix(int n);
@@ -22,9 +23,14 @@ void WriteIniFile(SettingsStore& store, const QString& prefix, const TreeParamet
 /// checks: a missing key loads 0, false or 0.0.
 void ReadUserParam(SettingsStore& store, const QString& prefix, TreeParameters& params);
 
-/// The ten slot names; a slot without a name key gives the empty text.
-std::array<QString, kSlotCount> LoadSlotNames(SettingsStore& store);
+/// The ten slot names, slot 1 first.
+using SlotNames = std::array<QString, kSlotCount>;
 
-/// Writes each non-empty name to its slot's name key, removes the key of each empty one, then
-/// synchronizes.
-void StoreSlotNames(SettingsStore& store, const std::array<QString, kSlotCount>& names);
+/// The ten slot names; a slot without a name key gives the empty text.
+SlotNames LoadSlotNames(SettingsStore& store);
+
+/// Stores the names that differ from `asLoaded`, the names as they were read when the caller
+/// began to change them: a non-empty name is written to its slot's name key, an empty one
+/// removes the key. Then synchronizes. A name the caller did not change is left as the store
+/// has it by now, so another window that saved or cleared that slot meanwhile keeps its change.
+void StoreSlotNames(SettingsStore& store, const SlotNames& asLoaded, const SlotNames& names);

@@ -111,6 +111,8 @@ inline constexpr std::array<ColourField, 14> kColours{{
     {"Application.CenterLeafColor2d", &ApplicationSettings::CLf2dColor},
 }};
 
+/// How many saved-tree slots there are, numbered from 1.
+inline constexpr int kSlotCount = 10;
 /// A slot's prefix is this stem followed by the slot number in decimal.
 inline constexpr char kSlotStem[] = "Memory";
 /// The slot's second copy of the level count, written on every save and never read.
@@ -121,5 +123,10 @@ inline constexpr char kSlotName[] = "Memo";
 /// The key of `name` inside the slot with the given prefix: the prefix, a dot and the name, so
 /// "Memory3" and "Sylvanor.GRate" give "Memory3.Sylvanor.GRate".
 QString SlotKey(const QString& prefix, const char* name);
+
+/// True for the keys of the tables above and the seventeen keys of each of the ten slots,
+/// spelled exactly (keys are case-sensitive). A settings file holding any other key was not
+/// written by this program, or was edited by hand into something it would not read as meant.
+bool IsKnownKey(const QString& key);
 
 }  // namespace setting_keys

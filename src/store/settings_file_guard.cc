@@ -1,11 +1,10 @@
 #include "store/settings_file_guard.h"
 
-#include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
-#include <QStringDecoder>
-#include <QStringList>
+#include <QSaveFile>
+
+#include "store/checked_text_values.h"
 
 namespace {
 
@@ -15,94 +14,114 @@ QHash<QString, SettingsFileTrouble>& Findings() {
     return findings;
 }
 
-// The first line that is neither blank, a comment, a [section] nor a key=value line, counting
-// from 1; 0 when every line is one of those. Only used to name the line in the message once
-// QSettings has already refused the file.
-int FirstBadLine(const QByteArray& bytes) {
-    const QList<QByteArray> lines = bytes.split('\n');
-    bool continued = false;
-    for (int i = 0; i < lines.size(); ++i) {
-        const QByteArray line = lines[i].trimmed();
-        const bool continuation = continued;
-        continued = line.endsWith('\\');
-        if (continuation || line.isEmpty() || line.startsWith(';') || line.startsWith('#')) {
-            continue;
-        }
-        if (line.startsWith('[') ? !line.contains(']') : !line.contains('=')) return i + 1;
+// Compares two files a block at a time, so a huge damaged file is never held in memory.
+bool SameContents(const QString& a, const QString& b) {
+    QFile left(a);
+    QFile right(b);
+    if (!left.open(QIODevice::ReadOnly) || !right.open(QIODevice::ReadOnly)) return false;
+    if (left.size() != right.size()) return false;
+    constexpr qint64 kBlock = 1 << 16;
+    while (!left.atEnd()) {
+        const QByteArray l = left.read(kBlock);
+        if (l.isEmpty() || l != right.read(kBlock)) return false;
     }
-    return 0;
+    return right.atEnd();
 }
 
-std::optional<QString> WhatIsWrong(const QByteArray& bytes, QSettings::Status status,
-                                   bool iniText) {
-    if (iniText && bytes.contains('\0')) {
-        return QStringLiteral("it holds binary data, not text");
-    }
-    if (iniText) {
-        QStringDecoder decoder(QStringDecoder::Utf8);
-        const QString text = decoder.decode(bytes);  // decoding happens on conversion
-        (void)text;
-        if (decoder.hasError()) return QStringLiteral("it is not UTF-8 text");
-    }
-    if (status == QSettings::FormatError) {
-        const int line = FirstBadLine(bytes);
-        return line > 0 ? QStringLiteral("line %1 is neither a setting nor a section").arg(line)
-                        : QStringLiteral("it is not in the settings format");
-    }
-    if (status == QSettings::AccessError) return QStringLiteral("it could not be read");
-    return std::nullopt;
-}
-
-bool HoldsBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.readAll() == bytes;
-}
-
-// A copy of `file` beside it with the given bytes, or the empty text when none could be made.
-QString KeepCopy(const QString& file, const QByteArray& bytes) {
+// A copy of `file` beside it, or the empty text when none could be made.
+QString KeepCopy(const QString& file) {
     for (int n = 1; n <= 99; ++n) {
         const QString candidate =
             file + QStringLiteral(".damaged") + (n == 1 ? QString() : QStringLiteral("-%1").arg(n));
         if (QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink()) {
-            if (HoldsBytes(candidate, bytes)) return candidate;
+            if (SameContents(candidate, file)) return candidate;
             continue;
         }
-        if (QFile::copy(file, candidate) && HoldsBytes(candidate, bytes)) return candidate;
+        if (QFile::copy(file, candidate) && SameContents(candidate, file)) return candidate;
         return QString();
     }
     return QString();
 }
 
+// Replaces the file by `text` all at once: a failure leaves it as it was.
+bool Replace(const QString& file, const QByteArray& text) {
+    QSaveFile out(file);
+    return out.open(QIODevice::WriteOnly) && out.write(text) == text.size() && out.commit();
+}
+
 }  // namespace
 
-std::optional<SettingsFileTrouble> GuardSettingsFile(QSettings& settings, bool iniText) {
-    const QString file = QFileInfo(settings.fileName()).absoluteFilePath();
+SettingsFileReading ReadSettingsFileStrictly(const QString& path) {
+    SettingsFileReading reading;
+    auto refuse = [&reading](SettingsProblemKind kind, const QString& detail) {
+        reading.problems = {SettingsProblem{kind, 0, detail}};
+        reading.problemCount = 1;
+        return reading;
+    };
+    const QFileInfo info(path);
+    QFile in(path);
+    if (info.exists() && !info.isFile()) return refuse(SettingsProblemKind::NotAFile, QString());
+    if (!in.open(QIODevice::ReadOnly)) {
+        return refuse(SettingsProblemKind::Unreadable, in.errorString());
+    }
+    if (in.size() > kLargestSettingsFile) {
+        return refuse(SettingsProblemKind::TooLarge, QString::number(in.size()));
+    }
+    // One byte more than the limit tells a file that grew, or a device without a size, apart.
+    const QByteArray bytes = in.read(kLargestSettingsFile + 1);
+    if (in.error() != QFileDevice::NoError) {
+        return refuse(SettingsProblemKind::Unreadable, in.errorString());
+    }
+    SettingsTextCheck check = CheckSettingsText(bytes);
+    if (check.sound()) {
+        reading.text = bytes;
+    } else {
+        reading.problems = std::move(check.problems);
+        reading.problemCount = check.problemCount;
+    }
+    return reading;
+}
+
+std::optional<SettingsFileTrouble> GuardSettingsFile(const QString& path) {
+    const QString file = QFileInfo(path).absoluteFilePath();
     if (const auto known = Findings().constFind(file); known != Findings().constEnd()) {
         return *known;
     }
     const QFileInfo info(file);
     if (!info.exists()) return std::nullopt;
 
-    // QSettings parses sections lazily and reports a format error only once it has; asking
-    // for every key makes it parse the whole file now.
-    (void)settings.allKeys();
-
-    std::optional<QString> reason;
-    QByteArray bytes;
-    QFile in(file);
-    if (!info.isFile() || !in.open(QIODevice::ReadOnly)) {
-        reason = QStringLiteral("it could not be opened for reading");
-    } else {
-        bytes = in.readAll();
-        reason = WhatIsWrong(bytes, settings.status(), iniText);
-    }
-    if (!reason) return std::nullopt;
-
     SettingsFileTrouble trouble;
     trouble.file = file;
-    trouble.reason = *reason;
-    if (info.isFile() && in.isOpen()) trouble.keptCopy = KeepCopy(file, bytes);
-    trouble.writesBlocked = trouble.keptCopy.isEmpty();
+    QFile in(file);
+    if (!info.isFile() || !in.open(QIODevice::ReadOnly)) {
+        trouble.problems = {
+            info.isFile() ? SettingsProblem{SettingsProblemKind::Unreadable, 0, in.errorString()}
+                          : SettingsProblem{SettingsProblemKind::NotAFile, 0, QString()}};
+        trouble.problemCount = 1;
+        trouble.writesBlocked = true;
+        Findings().insert(file, trouble);
+        return trouble;
+    }
+    SettingsTextCheck check;
+    if (in.size() > kLargestSettingsFile) {
+        // Kept aside unread: nothing of it carries over.
+        check.problems = {{SettingsProblemKind::TooLarge, 0, QString::number(in.size())}};
+        check.problemCount = 1;
+        check.cleanText = "[General]\n";
+    } else {
+        check = CheckSettingsText(in.readAll());
+        if (check.sound()) return std::nullopt;
+    }
+    in.close();
+
+    trouble.problems = std::move(check.problems);
+    trouble.problemCount = check.problemCount;
+    trouble.keptCopy = KeepCopy(file);
+    trouble.writesBlocked = trouble.keptCopy.isEmpty() || !Replace(file, check.cleanText);
+    if (trouble.writesBlocked) {
+        trouble.cleanValues =
+            ValuesOfCheckedText(check.cleanText).value_or(QHash<QString, QString>());
+    }
     Findings().insert(file, trouble);
     return trouble;
 }

@@ -1,21 +1,25 @@
 #include "store/settings_store.h"
 
-#include <QHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
+#include "store/checked_text_values.h"
 #include "store/stored_value.h"
+#include "store/write_failure.h"
 
 namespace {
 
-QString& FileInUse() {
+QString& FileSetForUse() {
     static QString path;
     return path;
 }
 
-// Writes to a file whose writes are blocked: by file, then by key; no value means removed.
-using HeldWrites = QHash<QString, std::optional<QString>>;
-QHash<QString, HeldWrites>& HeldWritesByFile() {
-    static QHash<QString, HeldWrites> held;
-    return held;
+// The values of each file whose writes are blocked, shared by every store on it in this run,
+// so what the run saved still reads back.
+QHash<QString, std::shared_ptr<QHash<QString, QString>>>& BlockedFiles() {
+    static QHash<QString, std::shared_ptr<QHash<QString, QString>>> files;
+    return files;
 }
 
 // On Linux and the other XDG systems the native format is the INI file; elsewhere it is the
@@ -28,39 +32,66 @@ bool NativeFormatIsIni() {
 #endif
 }
 
+std::unique_ptr<QSettings> UserSettings() {
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                       QStringLiteral("Sylvanor"), QStringLiteral("Sylvanor"));
+}
+
+// Where the user's store lives, found without opening it: QSettings reads a file as soon as
+// it is made, and the file must be checked before anything reads it.
+QString UserFileName() {
+    if (!NativeFormatIsIni()) return UserSettings()->fileName();
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (folder.isEmpty()) folder = QDir::homePath() + QStringLiteral("/.config");
+    return folder + QStringLiteral("/Sylvanor/Sylvanor.conf");
+}
+
 }  // namespace
 
 SettingsStore::SettingsStore() {
-    const QString& path = FileInUse();
-    if (path.isEmpty()) {
-        settings =
-            std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                        QStringLiteral("Sylvanor"), QStringLiteral("Sylvanor"));
-    } else {
-        settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    const QString& path = FileSetForUse();
+    // The INI reader must not see the file before it has been checked.
+    const bool iniText = !path.isEmpty() || NativeFormatIsIni();
+    file = path.isEmpty() ? UserFileName() : path;
+    if (iniText) trouble = GuardSettingsFile(file);
+    if (trouble && trouble->writesBlocked) {
+        std::shared_ptr<Memory>& values = BlockedFiles()[trouble->file];
+        if (!values) values = std::make_shared<Memory>(trouble->cleanValues);
+        memory = values;
+        return;
     }
-    const bool iniText = settings->format() == QSettings::IniFormat || NativeFormatIsIni();
-    trouble = GuardSettingsFile(*settings, iniText);
+    settings =
+        path.isEmpty() ? UserSettings() : std::make_unique<QSettings>(path, QSettings::IniFormat);
 }
 
+SettingsStore::SettingsStore(const QString& path, std::shared_ptr<Memory> values)
+    : file(path), memory(std::move(values)) {}
+
+SettingsStore::SettingsStore(SettingsStore&&) noexcept = default;
+SettingsStore& SettingsStore::operator=(SettingsStore&&) noexcept = default;
 SettingsStore::~SettingsStore() = default;
 
-void SettingsStore::UseFile(const QString& path) { FileInUse() = path; }
+void SettingsStore::UseFile(const QString& path) { FileSetForUse() = path; }
+
+QString SettingsStore::FileInUse() {
+    return FileSetForUse().isEmpty() ? UserFileName() : FileSetForUse();
+}
 
 QVariant SettingsStore::stored(const QString& key) const {
-    if (trouble && trouble->writesBlocked) {
-        const HeldWrites& held = HeldWritesByFile()[trouble->file];
-        if (const auto it = held.constFind(key); it != held.constEnd()) {
-            return it->has_value() ? QVariant(**it) : QVariant();
-        }
+    if (memory) {
+        const auto it = memory->constFind(key);
+        return it != memory->constEnd() ? QVariant(*it) : QVariant();
     }
     return settings->value(key);
 }
 
 void SettingsStore::store(const QString& key, const QVariant& value) {
-    if (trouble && trouble->writesBlocked) {
-        HeldWritesByFile()[trouble->file].insert(
-            key, value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt);
+    if (memory) {
+        if (value.isValid()) {
+            memory->insert(key, value.toString());
+        } else {
+            memory->remove(key);
+        }
         return;
     }
     if (value.isValid()) {
@@ -100,10 +131,37 @@ void SettingsStore::setObject(const QString& text, const QString& key) { store(k
 void SettingsStore::removeObjectForKey(const QString& key) { store(key, QVariant()); }
 
 void SettingsStore::synchronize() {
-    if (trouble && trouble->writesBlocked) return;
+    failure.reset();
+    if (!settings) return;
     settings->sync();
+    // QSettings only says that it failed; the system's reason is asked of the folder.
+    if (settings->status() == QSettings::AccessError) failure = WriteFailureReason(file);
 }
 
-QString SettingsStore::fileName() const { return settings->fileName(); }
+QSettings::Status SettingsStore::status() const {
+    return settings ? settings->status() : QSettings::NoError;
+}
 
-QSettings::Status SettingsStore::status() const { return settings->status(); }
+ReadOnlySettings OpenSettingsReadOnly(const QString& path, bool missingIsEmpty) {
+    ReadOnlySettings result;
+    auto refuse = [&](const QString& what) {
+        result.error = QStringLiteral("settings file \"%1\": %2").arg(path, what);
+        return std::move(result);
+    };
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) {
+        if (!missingIsEmpty) return refuse(QStringLiteral("no such file"));
+        result.store.emplace(SettingsStore(path, std::make_shared<SettingsStore::Memory>()));
+        return result;
+    }
+    const SettingsFileReading reading = ReadSettingsFileStrictly(path);
+    if (reading.problemCount > 0) {
+        return refuse(ProblemsInEnglish(reading.problems, reading.problemCount));
+    }
+    QString why;
+    std::optional<QHash<QString, QString>> values = ValuesOfCheckedText(reading.text, &why);
+    if (!values) return refuse(QStringLiteral("it could not be read (%1)").arg(why));
+    result.store.emplace(
+        SettingsStore(path, std::make_shared<SettingsStore::Memory>(std::move(*values))));
+    return result;
+}

@@ -3,6 +3,7 @@
 // Obtain one afresh for each batch of reads or writes; hold no reference in between.
 #pragma once
 
+#include <QHash>
 #include <QSettings>
 #include <QString>
 #include <cstdint>
@@ -11,17 +12,25 @@
 
 #include "store/settings_file_guard.h"
 
+struct ReadOnlySettings;
+
 class SettingsStore {
 public:
-    /// The user's store, or the file set with UseFile. Opening checks the file once per run:
-    /// one that cannot be parsed or opened is copied beside itself before anything may write to
-    /// it (see fileTrouble), because the INI writer would rewrite it from the part it parsed.
+    /// The user's store, or the file set with UseFile. Opening checks the file strictly once
+    /// per run: one that the INI reader would misread is copied beside itself and replaced by
+    /// what still reads cleanly before anything may write to it (see fileTrouble).
     SettingsStore();
+    SettingsStore(SettingsStore&&) noexcept;
+    SettingsStore& operator=(SettingsStore&&) noexcept;
     ~SettingsStore();
 
     /// Points every store obtained afterwards at `path` (an INI file); an empty path returns to
     /// the user's own store. For tests and for sylvanor-render --settings.
     static void UseFile(const QString& path);
+
+    /// The file that a store obtained now would open: the one set with UseFile, or else the
+    /// user's own.
+    static QString FileInUse();
 
     /// Typed reads. A missing key, or a value of another kind, reads as the zero value of the
     /// kind asked for; nothing throws.
@@ -38,10 +47,17 @@ public:
     void setBool(bool value, const QString& key);
     void setObject(const QString& text, const QString& key);
     void removeObjectForKey(const QString& key);
+    /// Writes what this store changed to the file, merged key by key into what the file holds
+    /// by then, so a change another window or process made meanwhile to another key stays. The
+    /// file is replaced all at once: a failure leaves it as it was (see writeFailure).
     void synchronize();
 
+    /// Why the last synchronize could not write the file, in the system's words ("No space
+    /// left on device"); nullopt when it was written or had nothing to write.
+    const std::optional<QString>& writeFailure() const { return failure; }
+
     /// The file behind the store.
-    QString fileName() const;
+    QString fileName() const { return file; }
 
     /// What was found wrong with the file when a store was first opened on it in this run, and
     /// what was done to keep it (a copy beside it, or no writes at all); nullopt for a sound or
@@ -53,9 +69,34 @@ public:
     QSettings::Status status() const;
 
 private:
+    friend ReadOnlySettings OpenSettingsReadOnly(const QString& path, bool missingIsEmpty);
+
+    /// The values of a store whose file is not to be touched, by key.
+    using Memory = QHash<QString, QString>;
+    explicit SettingsStore(const QString& path, std::shared_ptr<Memory> values);
+
     QVariant stored(const QString& key) const;
     void store(const QString& key, const QVariant& value);
 
-    std::unique_ptr<QSettings> settings;
+    QString file;
+    std::unique_ptr<QSettings> settings;  ///< null while the values live in memory
+    std::shared_ptr<Memory> memory;       ///< the values when the file is not to be touched
     std::optional<SettingsFileTrouble> trouble;
+    std::optional<QString> failure;
 };
+
+/// A settings file opened for reading only, as the command-line renderer needs it.
+struct ReadOnlySettings {
+    std::optional<SettingsStore> store;  ///< the settings; nullopt when the file was refused
+    /// Why the file was refused, in English, naming it: "settings file "x.conf": line 3: a
+    /// quotation mark is not closed".
+    QString error;
+};
+
+/// Opens the settings file `path` for reading only. Nothing is ever written to it or beside
+/// it: no copy of a damaged file, no rewrite, no lock file; writes to the store stay in it.
+/// A file that is not a settings file of this program (one that fails the strict check, binary
+/// data, anything larger than a settings file can be) is refused with an error naming the
+/// file and what is wrong, and so is a missing file unless `missingIsEmpty`, which reads it
+/// as a store without keys. A file too large is refused by its size without being read.
+ReadOnlySettings OpenSettingsReadOnly(const QString& path, bool missingIsEmpty = false);

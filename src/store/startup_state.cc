@@ -8,20 +8,19 @@ namespace {
 
 using namespace setting_keys;
 
+// Told in the window, so in Japanese like the panel.
 QString FileTroubleWarning(const SettingsFileTrouble& trouble) {
-    QString text = QStringLiteral(
-                       "The settings file \"%1\" could not be read (%2), so Sylvanor started with "
-                       "its default settings.")
-                       .arg(trouble.file, trouble.reason);
+    QString text =
+        QStringLiteral("設定ファイル「%1」を正しく読めませんでした（%2）。")
+            .arg(trouble.file, ProblemsInJapanese(trouble.problems, trouble.problemCount));
     if (!trouble.keptCopy.isEmpty()) {
-        text +=
-            QStringLiteral(" The file as it was has been kept as \"%1\".").arg(trouble.keptCopy);
+        text += QStringLiteral("元のファイルは「%1」として残しました。").arg(trouble.keptCopy);
     }
-    if (trouble.writesBlocked) {
-        text += QStringLiteral(
-            " No copy of it could be made, so Sylvanor will not write to it: settings and saved "
-            "trees changed in this session will not be kept.");
-    }
+    text += trouble.writesBlocked
+                ? QStringLiteral(
+                      "読める設定と保存した木は使えますが、控えを作れないため、"
+                      "この設定ファイルには書き込みません。今回の変更は保存されません。")
+                : QStringLiteral("読める設定と保存した木はそのまま引き継ぎました。");
     return text;
 }
 
@@ -48,10 +47,9 @@ Colour ReadColour(SettingsStore& store, const ColourField& field, Colour fallbac
 
 StartupState ReadStartupState(SettingsStore& store) {
     StartupState state;
+    // A damaged file has been replaced by what still reads cleanly; that is read as usual.
     if (const std::optional<SettingsFileTrouble>& trouble = store.fileTrouble()) {
-        // What was parsed of a damaged file may be anything; the defaults are known.
         state.warnings << FileTroubleWarning(*trouble);
-        return state;
     }
 
     const WindowPlacement placement;

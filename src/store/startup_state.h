@@ -28,8 +28,8 @@ struct StartupState {
 /// Reads every key in start-up order and applies the defaults (a stored 0 is a missing key;
 /// GR only when exactly 0.0; colours only when there is no text). Never writes the store.
 /// A colour text that does not convert keeps the colour's default and adds a warning naming
-/// the key, the text and the colour used. When the store's file could not be read, nothing is
-/// read from it: the result is all defaults and one warning naming the file and its kept copy.
+/// the key, the text and the colour used. When the store's file was damaged, what still reads
+/// cleanly is read, and one warning names the file, what was wrong and the copy kept of it.
 StartupState ReadStartupState(SettingsStore& store);
 
 /// Writes the nineteen keys of closing (geometry, the fifteen tree parameters), then

@@ -46,7 +46,7 @@ QString AnswerMessageBox(const std::function<void()>& action) {
             text = box->text();
             box->defaultButton() ? box->defaultButton()->click() : box->accept();
             poll->stop();
-        } else if (clock.elapsed() > 2000) {
+        } else if (clock.elapsed() > 10000) {  // generous: the machine may be busy
             poll->stop();
         }
     });

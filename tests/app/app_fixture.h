@@ -41,5 +41,5 @@ protected:
 bool IsBlank(const QImage& image);
 
 /// Runs `action`, which must open a modal message box; returns the box's text after pressing
-/// its default button. Empty when no box came within two seconds.
+/// its default button. Empty when no box came within ten seconds.
 QString AnswerMessageBox(const std::function<void()>& action);

@@ -1,9 +1,11 @@
 // Closing the window writes the geometry and the tree parameters, nothing else.
+#include <QFile>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
 
 #include "app_fixture.h"
+#include "file_size_limit.h"
 
 namespace {
 
@@ -64,6 +66,35 @@ TEST_F(CloseTest, ClosingWritesTheNineteenKeysAndANoLevelTreeComesBackWithFive) 
     EXPECT_EQ(again->params.TL, 45);
     // The bar moved from its design value to 919, and its handler took GR from it.
     EXPECT_EQ(again->params.GR, 0.919L);
+}
+
+// A close that cannot write (a full disk) says so, naming the file and the system's reason,
+// and the settings saved before are still there.
+TEST_F(CloseTest, ASettingsFileThatCannotBeWrittenIsToldAndKept) {
+    {
+        SettingsStore store;
+        store.setInteger(9, "Sylvanor.NumOfBranch");
+        store.setObject("Oak", "Memory1.Memo");
+        store.synchronize();
+    }
+    QFile file(storePath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    auto form = OpenShown();
+    form->CornerButtonDraw->click();
+    QString told;
+    {
+        FileSizeLimit limit(16);
+        ASSERT_TRUE(limit.ok);
+        told = AnswerMessageBox([&] { form->close(); });
+    }
+    EXPECT_TRUE(told.contains(storePath)) << told.toStdString();
+    EXPECT_TRUE(told.contains("File too large")) << told.toStdString();
+    EXPECT_TRUE(told.contains(QString::fromUtf8("保存できませんでした"))) << told.toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Painting: one pass per paint, no paint asked for from inside a paint, a new tree per repaint
 // when something random is on.
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QTest>
 
@@ -13,7 +14,9 @@ using DrawingTest = AppTest;
 
 TEST_F(DrawingTest, AHandlerDrawsAtOnceAndThePaintDrawsOnceMore) {
     auto form = OpenShown();
-    QTest::qWait(50);
+    // The first paint is done before counting starts, however late a busy machine brings it.
+    QTRY_VERIFY(form->passes.inPaint >= 1);
+    QCoreApplication::processEvents();
     form->passes = {};
     form->CornerButtonRedraw->click();
     // Finished when the handler returns, as the image export needs it.

@@ -17,29 +17,13 @@
 #include <QThread>
 #include <iostream>
 
+#include "desktop_tools.h"
 #include "store/settings_store.h"
 #include "x11_close.h"
 
 namespace {
 
 constexpr char kInside[] = "SYLVANOR_END_TO_END_INSIDE";
-
-QString Tool(const char* name) { return QStandardPaths::findExecutable(QString::fromLatin1(name)); }
-
-/// Runs a tool to its end and gives its standard output; empty on failure.
-QByteArray RunTool(const QString& program, const QStringList& args, int timeoutMs = 20000) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(timeoutMs) || p.exitCode() != 0) return {};
-    return p.readAllStandardOutput();
-}
-
-QString ProgramPath() {
-    const QByteArray build = qgetenv("SYLVANOR_BUILD_DIR");
-    const QString dir = build.isEmpty() ? QCoreApplication::applicationDirPath() + "/.."
-                                        : QString::fromLocal8Bit(build);
-    return dir + "/src/sylvanor";
-}
 
 /// Processor time (user and system) the process has used, in clock ticks.
 long long CpuTicks(qint64 pid) {

@@ -80,6 +80,36 @@ TEST_F(GrowthTest, TheWheelMovesOneLevelPerEventWhateverItsSize) {
     EXPECT_EQ(form->EditNB->text(), "4");
 }
 
+// The wheel grows the tree wherever over the window it turns: over a track bar, which would
+// otherwise move, over the picture, over a button.
+TEST_F(GrowthTest, TheWheelOverAnyControlGrowsTheTreeAndMovesNothing) {
+    auto form = Open();
+    form->show();
+    auto turn = [](QWidget* over, int delta) {
+        const QPointF middle(over->width() / 2.0, over->height() / 2.0);
+        QWheelEvent event(middle, over->mapToGlobal(middle), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(over, &event);
+    };
+    QWidget* controls[] = {form->TrackBarTW,         form->TrackBarGR, form->Image1,
+                           form->CornerButtonRedraw, form->Panel2,     form->EditNB};
+    for (QWidget* over : controls) {
+        SCOPED_TRACE(over->objectName().toStdString());
+        const int tw = form->TrackBarTW->value();
+        const int gr = form->TrackBarGR->value();
+        const int levels = form->params.NB;
+        form->passes = {};
+        turn(over, 120);
+        EXPECT_EQ(form->params.NB, levels + 1);
+        EXPECT_EQ(form->passes.all, 1);  // one step, taken once
+        turn(over, -120);
+        EXPECT_EQ(form->params.NB, levels);
+        EXPECT_EQ(form->TrackBarTW->value(), tw);
+        EXPECT_EQ(form->TrackBarGR->value(), gr);
+        EXPECT_EQ(form->params.TW, 20);
+    }
+}
+
 TEST_F(GrowthTest, ResizingLaysOutAndSpringsBackToTheMinimum) {
     auto form = OpenShown();
     // The outer size is what start-up asked for, whatever frame the platform draws.

@@ -1,9 +1,11 @@
 // Start-up: what an empty store, stored values and odd stored values put into the window.
 #include <QCheckBox>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSlider>
 #include <QTest>
 
@@ -126,7 +128,9 @@ TEST_F(StartupTest, ControlsCarryTheirNamesTextsAndFocusRules) {
     EXPECT_NE(form->CornerButtonRedraw->focusPolicy(), Qt::NoFocus);
 }
 
-TEST_F(StartupTest, StoredWindowGeometryIsAppliedThenHeldToTheMinimum) {
+// A stored position out of reach comes back far enough for the title bar to be taken hold
+// of; a stored size below the smallest opens at the size the window keeps.
+TEST_F(StartupTest, StoredWindowGeometryIsBroughtWithinReachAndTheMinimum) {
     {
         SettingsStore store;
         store.setInteger(-3000, "Window.Left");
@@ -136,11 +140,30 @@ TEST_F(StartupTest, StoredWindowGeometryIsAppliedThenHeldToTheMinimum) {
         store.synchronize();
     }
     auto form = Open();
-    // Applied as stored, even far off every screen ...
-    EXPECT_EQ(form->frameGeometry(), QRect(-3000, 45, 500, 700));
-    // ... and the resize handling holds it to its minimum once the window is up.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(form->frameGeometry(), QRect(screen.left() - 800 + 100, 45, 800, 700));
     form->show();
-    QTRY_COMPARE(form->frameGeometry().size(), QSize(800, 700));
+    EXPECT_EQ(form->frameGeometry().size(), QSize(800, 700));
+    EXPECT_EQ(form->Image1->geometry(), QRect(0, 0, form->width(), form->height() - 169));
+}
+
+// The largest integers a hand edit can store: no arithmetic on them may overflow (the
+// sanitizer build stops at the first that does), and the window still opens on the screen.
+TEST_F(StartupTest, ExtremeStoredGeometryOpensOnTheScreen) {
+    for (const int64_t value : {int64_t{INT32_MAX}, int64_t{INT32_MIN}}) {
+        SCOPED_TRACE(value);
+        {
+            SettingsStore store;
+            for (const char* key : {"Window.Left", "Window.Top", "Window.Width", "Window.Height"})
+                store.setInteger(value, key);
+            store.synchronize();
+        }
+        auto form = Open();
+        form->show();
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_TRUE(screen.intersects(form->frameGeometry())) << form->frameGeometry().x();
+        form->close();
+    }
 }
 
 TEST_F(StartupTest, StoredHeightWithoutWidthTakesTheDefaultWidth) {

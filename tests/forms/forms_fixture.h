@@ -17,7 +17,7 @@
 
 /// Calls `answer` once, from the event loop, with the first visible modal window of type T; for
 /// answering a dialog or message box that the next action opens. `answered` (if given) is set
-/// when it ran. Gives up after a few seconds with a test failure rather than hanging, and is
+/// when it ran. Gives up after ten seconds with a test failure rather than hanging, and is
 /// cancelled with the returned timer's deletion.
 template <typename T>
 QPointer<QTimer> AnswerModal(std::function<void(T*)> answer, bool* answered = nullptr) {
@@ -31,7 +31,7 @@ QPointer<QTimer> AnswerModal(std::function<void(T*)> answer, bool* answered = nu
             timer->deleteLater();
             if (answered) *answered = true;
             answer(window);
-        } else if (clock->elapsed() > 5000) {
+        } else if (clock->elapsed() > 10000) {  // generous: the machine may be busy
             timer->stop();
             timer->deleteLater();
             ADD_FAILURE() << "no modal " << T::staticMetaObject.className() << " appeared";

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/main_window.h"
+#include "file_size_limit.h"
 #include "forms/option_form.h"
 #include "forms/save_data_form.h"
 #include "forms_fixture.h"
@@ -143,7 +144,9 @@ TEST_F(OptionFormRows, SavingOverANamedSlotOffersItsNameAndReplacesItWithoutAski
     AnswerModal<TSaveDataFrm>(
         [&](TSaveDataFrm* dialog) {
             offered = dialog->SaveTreeNameEdit->text();
-            focused = dialog->SaveTreeNameEdit->hasFocus();
+            // The box the keyboard goes to once the dialog is active; whether the window
+            // system made it active yet depends on the machine's load, not on the dialog.
+            focused = dialog->focusWidget() == dialog->SaveTreeNameEdit;
             dialog->SaveTreeNameEdit->end(false);
             QTest::keyClicks(dialog->SaveTreeNameEdit, QStringLiteral(" 2"));
             // Enter in the name box saves, as the Save button does.
@@ -221,6 +224,60 @@ TEST_F(OptionFormRows, EveryClosingStoresTheNamesAndKeepsAClearedSlotsParameters
         ExpectSameSlotParams(Distinctive(), StoredParams(2));
         EXPECT_EQ(Open()->Edit[1]->text(), QString());
     }
+}
+
+// Two save/load windows open at once, as two running Sylvanors have them: each stores only
+// the names it changed, so neither erases what the other saved or cleared.
+TEST_F(OptionFormRows, TwoWindowsOpenAtOnceKeepEachOthersChanges) {
+    Seed(3, TreeParameters(), QStringLiteral("Ash"));
+    auto b = Open();  // reads the names first: slot 2 empty, slot 3 "Ash"
+    auto a = Open();
+    window->params = Distinctive();
+    bool answered = false;
+    AnswerModal<TSaveDataFrm>(
+        [](TSaveDataFrm* dialog) {
+            QTest::keyClicks(dialog->SaveTreeNameEdit, QStringLiteral("fresh"));
+            QTest::mouseClick(dialog->SaveDataButton, Qt::LeftButton);
+        },
+        &answered);
+    QTest::mouseClick(a->ButtonW[1], Qt::LeftButton);
+    ASSERT_TRUE(answered);
+    QTest::mouseClick(b->ButtonClear[2], Qt::LeftButton);
+
+    b->close();
+    EXPECT_EQ(StoredNames()[1], QStringLiteral("fresh"));
+    EXPECT_EQ(StoredNames()[2], QString());
+    a->close();  // still shows "Ash" in row 3, but did not change it
+    const auto names = StoredNames();
+    EXPECT_EQ(names[1], QStringLiteral("fresh"));
+    EXPECT_EQ(names[2], QString());
+    ExpectSameSlotParams(Distinctive(), StoredParams(2));
+    EXPECT_EQ(Open()->Edit[1]->text(), QStringLiteral("fresh"));
+}
+
+TEST_F(OptionFormRows, ANameListTheFileRefusesIsTold) {
+    Seed(2, Distinctive(), QStringLiteral("Elm"));
+    auto form = Open();
+    QTest::mouseClick(form->ButtonClear[1], Qt::LeftButton);
+    QString told;
+    bool answered = false;
+    {
+        FileSizeLimit limit(16);
+        ASSERT_TRUE(limit.ok);
+        AnswerModal<QMessageBox>(
+            [&](QMessageBox* box) {
+                told = box->text();
+                box->button(QMessageBox::Ok)->click();
+            },
+            &answered);
+        form->close();
+    }
+    ASSERT_TRUE(answered);
+    EXPECT_TRUE(told.contains(folder.filePath(QStringLiteral("settings.ini"))))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("File too large"))) << told.toStdString();
+    // On disk, as the next run reads it (this process may still hold the change to retry).
+    EXPECT_TRUE(StoreBytes().contains("Memory2.Memo=Elm\n"));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// A settings file that cannot be read must not take the user's saved trees with it.
+// A settings file that cannot be read as written must not take the user's saved trees with
+// it: it is kept aside as it was, and what still reads cleanly carries over.
 #include <QDir>
 #include <QFile>
 #include <vector>
@@ -11,34 +12,55 @@ namespace {
 
 using DamagedFileTest = StoreTest;
 
-const QByteArray kGood =
-    "[General]\n"
-    "Sylvanor.TreeWidth=33\n"
-    "Memory1.Memo=Oak\n"
-    "Memory1.Sylvanor.TreeWidth=7\n";
+// A store as the program leaves it: the close keys, slot 1 in full, slot 10's name, and an
+// appearance setting put there by hand. `damage` replaces the line "Memory1.Memo=Oak".
+QByteArray StoreWith(const QByteArray& damage) {
+    QByteArray text =
+        "[General]\n"
+        "Application.TreeColor=$FF102030\n"
+        "Memory1.Memo=Oak\n";
+    text.replace("Memory1.Memo=Oak", damage);
+    const char* slot[] = {"Sylvanor.TreeWidth=7",       "Sylvanor.TreeLength=222",
+                          "Sylvanor.BranchLength=111",  "Sylvanor.BranchWidth=44",
+                          "Sylvanor.GRate=0.93",        "Sylvanor.CenterBranchLength=250",
+                          "Sylvanor.NumOfBranch=9",     "Option.Leaf=true",
+                          "Option.TypeOfLeaf=3",        "Option.BranchLengthVar=true",
+                          "Option.BranchWidthVar=true", "Option.RandomTree=true",
+                          "Option.WindingBranch=true",  "Option.NumberOfDivision=1",
+                          "Option.BranchDirection=2",   "NumOfBranch=9"};
+    for (const char* line : slot) text += QByteArray("Memory1.") + line + "\n";
+    text += "Memory10.Memo=Yew\nSylvanor.TreeWidth=33\nWindow.Width=1000\n";
+    return text;
+}
 
 struct Damage {
     const char* what;
-    QByteArray bytes;
+    QByteArray line;
+    const char* told;  // the words of the warning that say what is wrong
 };
 
 const std::vector<Damage> kDamages{
-    {"a line that is no setting", kGood + "this line has no equals sign\n"},
-    {"an unterminated section", kGood + "[Broken\nX=1\n"},
-    {"binary data", kGood + QByteArray("\0\x01\x02garbage", 10)},
-    {"text that is not UTF-8", kGood + "Memory2.Memo=Eiche gro\xdf\n"},
+    {"a stray quotation mark", "Memory1.Memo=\"Birch B", "3 行目の引用符が閉じていません"},
+    {"a section without a name", "[]", "3 行目の [] は [General] ではありません"},
+    {"a cut value", "Memory1.Memo=Oak; big", "3 行目の値が引用符の外の「;」で切れます"},
+    {"a line that is no setting", "this line has no equals sign", "3 行目は設定でも"},
+    {"text that is not UTF-8", "Memory1.Memo=Eiche gro\xdf", "3 行目が UTF-8"},
+    {"binary data", QByteArray("\0\x01\x02garbage", 10), "テキストではありません"},
 };
 
-TEST_F(DamagedFileTest, StartsWithDefaultsAndKeepsTheOriginalThroughEveryWrite) {
+// The damage of the issue: after opening and the next close, slot 1 keeps its sixteen
+// parameters, slot 10 its name, the appearance setting stays, and the original is kept.
+TEST_F(DamagedFileTest, WhatReadsCleanlyCarriesOverAndTheOriginalIsKept) {
     for (const Damage& damage : kDamages) {
         SCOPED_TRACE(damage.what);
         QTemporaryDir folder;
         const QString file = folder.filePath(QStringLiteral("Sylvanor.conf"));
         const QString copy = file + QStringLiteral(".damaged");
+        const QByteArray original = StoreWith(damage.line);
         {
             QFile out(file);
             ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-            out.write(damage.bytes);
+            out.write(original);
         }
         SettingsStore::UseFile(file);
 
@@ -47,28 +69,42 @@ TEST_F(DamagedFileTest, StartsWithDefaultsAndKeepsTheOriginalThroughEveryWrite) 
             SettingsStore store;
             state = ReadStartupState(store);
         }
-        EXPECT_EQ(state.params.TW, 20);  // the default, not the 33 of the damaged file
+        EXPECT_EQ(state.params.TW, 33);
+        EXPECT_EQ(state.window.Width, 1000);
+        EXPECT_EQ(argbOf(state.settings.TrColor), 0xFF102030u);
         ASSERT_EQ(state.warnings.size(), 1);
-        EXPECT_TRUE(state.warnings[0].contains(file)) << state.warnings[0].toStdString();
-        EXPECT_TRUE(state.warnings[0].contains(copy)) << state.warnings[0].toStdString();
-        EXPECT_EQ(bytesOf(copy), damage.bytes);
+        const QString& warning = state.warnings[0];
+        EXPECT_TRUE(warning.contains(file)) << warning.toStdString();
+        EXPECT_TRUE(warning.contains(copy)) << warning.toStdString();
+        EXPECT_TRUE(warning.contains(QString::fromUtf8(damage.told))) << warning.toStdString();
+        EXPECT_EQ(bytesOf(copy), original);
 
         {
             SettingsStore store;
             WriteClosingState(store, state.window, state.params);
         }
-        {
-            SettingsStore store;
-            WriteIniFile(store, SlotPrefix(2), state.params, QStringLiteral("Birch"));
-        }
-        EXPECT_EQ(bytesOf(copy), damage.bytes);
-        EXPECT_NE(bytesOf(file), damage.bytes);
+        SettingsStore store;
+        TreeParameters slot;
+        ReadUserParam(store, SlotPrefix(1), slot);
+        EXPECT_EQ(slot.TW, 7);
+        EXPECT_EQ(slot.TL, 222);
+        EXPECT_EQ(slot.GR, static_cast<long double>(0.93f));
+        EXPECT_EQ(slot.BDir, 2);
+        EXPECT_EQ(slot.NB, 9);
+        EXPECT_EQ(store.integerForKey(QStringLiteral("Memory1.NumOfBranch")), 9);
+        EXPECT_EQ(LoadSlotNames(store)[9], QStringLiteral("Yew"));
+        EXPECT_EQ(store.stringForKey(QStringLiteral("Application.TreeColor")),
+                  QStringLiteral("$FF102030"));
+        EXPECT_EQ(bytesOf(copy), original);
+        // Told once: the file is sound from then on, and no second copy is made.
+        EXPECT_FALSE(QFile::exists(copy + QStringLiteral("-2")));
     }
 }
 
-// What could be parsed of the damaged file is still there after it has been written afresh.
+// What could be read of the damaged file is on disk after the next close, as the next run
+// parses it afresh.
 TEST_F(DamagedFileTest, SlotsThatCouldBeReadRemainAfterTheRewrite) {
-    writeFile(kDamages[0].bytes);
+    writeFile(StoreWith("this line has no equals sign"));
     {
         SettingsStore store;
         (void)ReadStartupState(store);
@@ -78,12 +114,14 @@ TEST_F(DamagedFileTest, SlotsThatCouldBeReadRemainAfterTheRewrite) {
         WriteClosingState(store, WindowPlacement{}, TreeParameters{});
     }
     const QMap<QString, QString> keys = keysOnDisk();
-    EXPECT_EQ(keys.value("Memory1.Memo"), "Oak");
+    EXPECT_EQ(keys.value("Memory10.Memo"), "Yew");
     EXPECT_EQ(keys.value("Memory1.Sylvanor.TreeWidth"), "7");
+    EXPECT_EQ(keys.value("Application.TreeColor"), "$FF102030");
+    EXPECT_EQ(keys.value("Sylvanor.TreeWidth"), "20");
 }
 
 TEST_F(DamagedFileTest, AnEarlierCopyIsReusedWhenEqualAndNeverReplacedWhenNot) {
-    const QByteArray damaged = kDamages[0].bytes;
+    const QByteArray damaged = kDamages[0].line + "\n";
     const QString first = path() + QStringLiteral(".damaged");
     {
         QFile earlier(first);
@@ -99,7 +137,11 @@ TEST_F(DamagedFileTest, AnEarlierCopyIsReusedWhenEqualAndNeverReplacedWhenNot) {
 
     // A later run on the same damage finds its own copy again instead of making another.
     const QString again = pathIn(QStringLiteral("again.conf"));
-    ASSERT_TRUE(QFile::copy(path(), again));
+    {
+        QFile out(again);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(damaged);
+    }
     ASSERT_TRUE(
         QFile::copy(path() + QStringLiteral(".damaged-2"), again + QStringLiteral(".damaged")));
     SettingsStore::UseFile(again);
@@ -109,8 +151,40 @@ TEST_F(DamagedFileTest, AnEarlierCopyIsReusedWhenEqualAndNeverReplacedWhenNot) {
     EXPECT_FALSE(QFile::exists(again + QStringLiteral(".damaged-2")));
 }
 
-// When no copy can be made the file is never written: what the run saves is kept in memory
-// only, and the user is told so.
+// When no copy can be made the file is never written: what still reads cleanly is used, what
+// the run saves is kept in memory only, and the user is told so.
+TEST_F(DamagedFileTest, WithoutACopyTheFileIsNeverWritten) {
+    const QByteArray damaged = StoreWith(kDamages[0].line);
+    writeFile(damaged);
+    for (int n = 1; n <= 99; ++n) {  // every name a copy could take holds something else
+        QFile other(path() + QStringLiteral(".damaged") +
+                    (n == 1 ? QString() : QStringLiteral("-%1").arg(n)));
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        other.write("another incident\n");
+    }
+    StartupState state;
+    {
+        SettingsStore store;
+        state = ReadStartupState(store);
+        ASSERT_TRUE(store.fileTrouble());
+        EXPECT_TRUE(store.fileTrouble()->writesBlocked);
+        EXPECT_TRUE(store.fileTrouble()->keptCopy.isEmpty());
+    }
+    EXPECT_EQ(state.params.TW, 33);
+    ASSERT_EQ(state.warnings.size(), 1);
+    EXPECT_TRUE(state.warnings[0].contains(QStringLiteral("書き込みません")))
+        << state.warnings[0].toStdString();
+    {
+        SettingsStore store;
+        WriteIniFile(store, SlotPrefix(5), state.params, QStringLiteral("Elm"));
+        WriteClosingState(store, state.window, state.params);
+    }
+    SettingsStore store;
+    EXPECT_EQ(LoadSlotNames(store)[4], QStringLiteral("Elm"));
+    EXPECT_EQ(LoadSlotNames(store)[9], QStringLiteral("Yew"));
+    EXPECT_EQ(bytesOf(path()), damaged);
+}
+
 TEST_F(DamagedFileTest, AFileThatCannotBeOpenedIsNeverWritten) {
     ASSERT_TRUE(QDir().mkpath(path()));  // a folder where the file should be
     StartupState state;
@@ -121,7 +195,9 @@ TEST_F(DamagedFileTest, AFileThatCannotBeOpenedIsNeverWritten) {
         EXPECT_TRUE(store.fileTrouble()->writesBlocked);
     }
     ASSERT_EQ(state.warnings.size(), 1);
-    EXPECT_TRUE(state.warnings[0].contains(QStringLiteral("will not write to it")))
+    EXPECT_TRUE(state.warnings[0].contains(QStringLiteral("ファイルではありません")))
+        << state.warnings[0].toStdString();
+    EXPECT_TRUE(state.warnings[0].contains(QStringLiteral("書き込みません")))
         << state.warnings[0].toStdString();
     {
         SettingsStore store;
@@ -135,12 +211,14 @@ TEST_F(DamagedFileTest, AFileThatCannotBeOpenedIsNeverWritten) {
 }
 
 TEST_F(DamagedFileTest, ASoundFileIsLeftAlone) {
-    writeFile(kGood);
+    const QByteArray sound = StoreWith("Memory1.Memo=Oak");
+    writeFile(sound);
     SettingsStore store;
     const StartupState state = ReadStartupState(store);
     EXPECT_TRUE(state.warnings.isEmpty());
     EXPECT_EQ(state.params.TW, 33);
     EXPECT_FALSE(QFile::exists(path() + QStringLiteral(".damaged")));
+    EXPECT_EQ(bytesOf(path()), sound);
 }
 
 }  // namespace

@@ -150,12 +150,13 @@ TEST_F(MemorySlotsTest, NamesAreStoredAsTypedAndClearedNamesRemoveOnlyTheNameKey
         }
     }
 
+    const SlotNames loaded = names;
     names[6].clear();  // the user cleared slot 7
     names[0] = QStringLiteral("   ");
     names[9] = QString::fromUtf8("桜, 2本");
     {
         SettingsStore store;
-        StoreSlotNames(store, names);
+        StoreSlotNames(store, loaded, names);
     }
     const QMap<QString, QString> keys = keysOnDisk();
     EXPECT_FALSE(keys.contains("Memory7.Memo"));
@@ -167,6 +168,40 @@ TEST_F(MemorySlotsTest, NamesAreStoredAsTypedAndClearedNamesRemoveOnlyTheNameKey
     EXPECT_EQ(again[0], QStringLiteral("   "));
     EXPECT_EQ(again[6], QString());
     EXPECT_EQ(again[9], QString::fromUtf8("桜, 2本"));
+}
+
+// Two windows open at once: what one saved or cleared meanwhile is not undone by the other
+// storing the names it read before.
+TEST_F(MemorySlotsTest, OnlyTheNamesACallerChangedAreStored) {
+    {
+        SettingsStore store;
+        WriteIniFile(store, SlotPrefix(3), SomeTree(), QStringLiteral("Ash"));
+        WriteIniFile(store, SlotPrefix(4), SomeTree(), QStringLiteral("Fir"));
+    }
+    SlotNames loaded;
+    {
+        SettingsStore store;
+        loaded = LoadSlotNames(store);
+    }
+    {  // meanwhile, elsewhere: slot 2 saved, slot 3 cleared
+        SettingsStore store;
+        WriteIniFile(store, SlotPrefix(2), SomeTree(), QStringLiteral("fresh"));
+        store.removeObjectForKey(QStringLiteral("Memory3.Memo"));
+        store.synchronize();
+    }
+    SlotNames names = loaded;
+    names[3].clear();                    // this caller cleared slot 4
+    names[5] = QStringLiteral("Larch");  // and named slot 6
+    {
+        SettingsStore store;
+        StoreSlotNames(store, loaded, names);
+    }
+    SettingsStore store;
+    const SlotNames now = LoadSlotNames(store);
+    EXPECT_EQ(now[1], QStringLiteral("fresh"));
+    EXPECT_EQ(now[2], QString());
+    EXPECT_EQ(now[3], QString());
+    EXPECT_EQ(now[5], QStringLiteral("Larch"));
 }
 
 }  // namespace

@@ -33,27 +33,35 @@ TEST_F(SettingsStoreTest, MissingKeysReadAsZeroValues) {
 TEST_F(SettingsStoreTest, TypedValuesSurviveTheFile) {
     {
         SettingsStore store;
-        store.setInteger(-11259890, QStringLiteral("A.Integer"));
-        store.setInteger(int64_t{1} << 32 | 5, QStringLiteral("A.Wide"));
-        store.setFloat(0.919f, QStringLiteral("A.Float"));
-        store.setBool(true, QStringLiteral("A.True"));
-        store.setBool(false, QStringLiteral("A.False"));
-        store.setObject(QStringLiteral("$FF54300E"), QStringLiteral("A.Text"));
+        store.setInteger(-11259890, QStringLiteral("Sylvanor.TreeWidth"));
+        store.setInteger(int64_t{1} << 32 | 5, QStringLiteral("Window.Left"));
+        store.setFloat(0.919f, QStringLiteral("Sylvanor.GRate"));
+        store.setBool(true, QStringLiteral("Option.Leaf"));
+        store.setBool(false, QStringLiteral("Option.BranchLengthVar"));
+        store.setObject(QStringLiteral("$FF54300E"), QStringLiteral("Application.TreeColor"));
         store.synchronize();
     }
     const QString copy = pathIn(QStringLiteral("next-run.conf"));
     ASSERT_TRUE(QFile::copy(path(), copy));
     SettingsStore::UseFile(copy);
     SettingsStore store;
-    EXPECT_EQ(store.integerForKey(QStringLiteral("A.Integer")), -11259890);
-    EXPECT_EQ(store.integerForKey(QStringLiteral("A.Wide")), 5);  // the low 32 bits
-    EXPECT_EQ(store.floatForKey(QStringLiteral("A.Float")), 0.919f);
-    EXPECT_EQ(static_cast<long double>(store.floatForKey(QStringLiteral("A.Float"))),
+    EXPECT_EQ(store.integerForKey(QStringLiteral("Sylvanor.TreeWidth")), -11259890);
+    EXPECT_EQ(store.integerForKey(QStringLiteral("Window.Left")), 5);  // the low 32 bits
+    EXPECT_EQ(store.floatForKey(QStringLiteral("Sylvanor.GRate")), 0.919f);
+    EXPECT_EQ(static_cast<long double>(store.floatForKey(QStringLiteral("Sylvanor.GRate"))),
               0.91900002956390380859375L);
-    EXPECT_TRUE(store.boolForKey(QStringLiteral("A.True")));
-    EXPECT_FALSE(store.boolForKey(QStringLiteral("A.False")));
-    EXPECT_EQ(store.stringForKey(QStringLiteral("A.Text")), QStringLiteral("$FF54300E"));
-    EXPECT_EQ(store.stringForKey(QStringLiteral("A.Integer")), QStringLiteral("-11259890"));
+    EXPECT_TRUE(store.boolForKey(QStringLiteral("Option.Leaf")));
+    EXPECT_FALSE(store.boolForKey(QStringLiteral("Option.BranchLengthVar")));
+    EXPECT_EQ(store.stringForKey(QStringLiteral("Application.TreeColor")),
+              QStringLiteral("$FF54300E"));
+    EXPECT_EQ(store.stringForKey(QStringLiteral("Sylvanor.TreeWidth")),
+              QStringLiteral("-11259890"));
+}
+
+// Eleven keys that hold a rate: the main one and each slot's.
+QString FloatKey(size_t i) {
+    return i == 0 ? QStringLiteral("Sylvanor.GRate")
+                  : QStringLiteral("Memory%1.Sylvanor.GRate").arg(i);
 }
 
 TEST_F(SettingsStoreTest, FloatsComeBackBitForBit) {
@@ -71,7 +79,7 @@ TEST_F(SettingsStoreTest, FloatsComeBackBitForBit) {
     {
         SettingsStore store;
         for (size_t i = 0; i < values.size(); ++i) {
-            store.setFloat(values[i], QStringLiteral("F.%1").arg(i));
+            store.setFloat(values[i], FloatKey(i));
         }
         store.synchronize();
     }
@@ -80,14 +88,13 @@ TEST_F(SettingsStoreTest, FloatsComeBackBitForBit) {
     SettingsStore::UseFile(copy);
     SettingsStore store;
     for (size_t i = 0; i < values.size(); ++i) {
-        EXPECT_EQ(BitsOf(store.floatForKey(QStringLiteral("F.%1").arg(i))), BitsOf(values[i]))
-            << values[i];
+        EXPECT_EQ(BitsOf(store.floatForKey(FloatKey(i))), BitsOf(values[i])) << values[i];
     }
-    EXPECT_EQ(keysOnDisk().value(QStringLiteral("F.0")), QStringLiteral("0.87"));
+    EXPECT_EQ(keysOnDisk().value(FloatKey(0)), QStringLiteral("0.87"));
 }
 
 struct KindCase {
-    const char* line;  // as a person might have typed it into the file
+    const char* value;  // as a person might have typed it after "=" in the file
     int32_t integer;
     float real;
     bool boolean;
@@ -98,25 +105,25 @@ struct KindCase {
 // the file's spellings read as numbers.
 TEST_F(SettingsStoreTest, ValuesOfAnotherKindReadAsZero) {
     const std::vector<KindCase> cases{
-        {"V=20", 20, 20.0f, true, u"20"},
-        {"V=-7", -7, -7.0f, true, u"-7"},
-        {"V=+7", 7, 7.0f, true, u"+7"},
-        {"V=0", 0, 0.0f, false, u"0"},
-        {"V=4294967295", -1, 4294967295.0f, true, u"4294967295"},
-        {"V=1.9", 1, 1.9f, true, u"1.9"},
-        {"V=-1.9", -1, -1.9f, true, u"-1.9"},
-        {"V=true", 1, 1.0f, true, u"true"},
-        {"V=FALSE", 0, 0.0f, false, u"FALSE"},
-        {"V=\" 42 \"", 42, 42.0f, true, u" 42 "},
-        {"V=abc", 0, 0.0f, false, u"abc"},
-        {"V=12abc", 0, 0.0f, false, u"12abc"},
-        {"V=$FF", 0, 0.0f, false, u"$FF"},
-        {"V=nan", 0, 0.0f, false, u"nan"},
-        {"V=inf", 0, 0.0f, false, u"inf"},
-        {"V=1e400", 0, 0.0f, false, u"1e400"},
-        {"V=99999999999999999999", 0, 1e20f, true, u"99999999999999999999"},
-        {"V=", 0, 0.0f, false, u""},
-        {"V=1,2", 0, 0.0f, false, u"1, 2"},  // the INI reader makes a list of it
+        {"20", 20, 20.0f, true, u"20"},
+        {"-7", -7, -7.0f, true, u"-7"},
+        {"+7", 7, 7.0f, true, u"+7"},
+        {"0", 0, 0.0f, false, u"0"},
+        {"4294967295", -1, 4294967295.0f, true, u"4294967295"},
+        {"1.9", 1, 1.9f, true, u"1.9"},
+        {"-1.9", -1, -1.9f, true, u"-1.9"},
+        {"true", 1, 1.0f, true, u"true"},
+        {"FALSE", 0, 0.0f, false, u"FALSE"},
+        {"\" 42 \"", 42, 42.0f, true, u" 42 "},
+        {"abc", 0, 0.0f, false, u"abc"},
+        {"12abc", 0, 0.0f, false, u"12abc"},
+        {"$FF", 0, 0.0f, false, u"$FF"},
+        {"nan", 0, 0.0f, false, u"nan"},
+        {"inf", 0, 0.0f, false, u"inf"},
+        {"1e400", 0, 0.0f, false, u"1e400"},
+        {"99999999999999999999", 0, 1e20f, true, u"99999999999999999999"},
+        {"", 0, 0.0f, false, u""},
+        {"1,2", 0, 0.0f, false, u"1, 2"},  // the INI reader makes a list of it
     };
     int n = 0;
     for (const KindCase& c : cases) {
@@ -124,15 +131,15 @@ TEST_F(SettingsStoreTest, ValuesOfAnotherKindReadAsZero) {
         {
             QFile out(file);
             ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-            out.write(QByteArray("[General]\n") + c.line + "\n");
+            out.write(QByteArray("[General]\nSylvanor.TreeWidth=") + c.value + "\n");
         }
         SettingsStore::UseFile(file);
         SettingsStore store;
-        const QString key = QStringLiteral("V");
-        EXPECT_EQ(store.integerForKey(key), c.integer) << c.line;
-        EXPECT_EQ(store.floatForKey(key), c.real) << c.line;
-        EXPECT_EQ(store.boolForKey(key), c.boolean) << c.line;
-        EXPECT_EQ(store.stringForKey(key), QString::fromUtf16(c.text)) << c.line;
+        const QString key = QStringLiteral("Sylvanor.TreeWidth");
+        EXPECT_EQ(store.integerForKey(key), c.integer) << c.value;
+        EXPECT_EQ(store.floatForKey(key), c.real) << c.value;
+        EXPECT_EQ(store.boolForKey(key), c.boolean) << c.value;
+        EXPECT_EQ(store.stringForKey(key), QString::fromUtf16(c.text)) << c.value;
     }
 }
 

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang's libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer
+# into fuzz/build/ (or the folder given). Each target is fuzz/<name>.cc with one
+# LLVMFuzzerTestOneInput, compiled together with the project sources it checks; Qt is linked as
+# Debian ships it. Needs clang and libclang-rt-14-dev (Debian 12).
+#
+# To add a target: write fuzz/<name>.cc, add a line "<name> <sources ...>" to `targets` below,
+# and put a few real inputs into fuzz/corpus/<name>/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out=${1:-fuzz/build}
+
+targets=(
+    "settings_file_check src/store/settings_file_check.cc src/store/setting_keys.cc src/store/checked_text_values.cc src/store/stored_value.cc"
+    "colour_text src/store/colour_text.cc"
+)
+
+cxx=${CXX_FUZZ:-clang++}
+if ! command -v "$cxx" >/dev/null; then
+    echo "fuzz/build.sh: $cxx is missing: apt-get install clang libclang-rt-14-dev" >&2
+    exit 1
+fi
+read -r -a qt <<<"$(pkg-config --cflags --libs Qt6Core)"
+flags=(-std=c++17 -g -O1 -fPIC -fno-omit-frame-pointer
+       -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
+       -Wall -Wextra -Isrc)
+
+mkdir -p "$out"
+for line in "${targets[@]}"; do
+    read -r -a words <<<"$line"
+    name=${words[0]}
+    echo "fuzz/build.sh: building $out/$name" >&2
+    "$cxx" "${flags[@]}" "fuzz/$name.cc" "${words[@]:1}" "${qt[@]}" -o "$out/$name"
+done

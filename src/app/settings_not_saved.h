@@ -1,0 +1,19 @@
+// Telling the user that settings did not reach the disk. A close that loses this run's
+// settings without a word would be believed; the user must learn it while there is still
+// something to do about it (free some space, keep the tree by other means).
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+/// What could not be saved, for the message's first words.
+enum class UnsavedSettings {
+    Window,     ///< the window's settings and tree, at its close
+    SlotNames,  ///< the saved trees' names, at the close of the save/load window
+};
+
+/// Shows an error box over `parent` naming the file and the system's reason, in Japanese like
+/// the rest of the window, and waits until it is dismissed.
+void TellSettingsNotSaved(QWidget* parent, UnsavedSettings what, const QString& file,
+                          const QString& reason);

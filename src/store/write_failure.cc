@@ -1,0 +1,53 @@
+#include "store/write_failure.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cerrno>
+
+namespace {
+
+// QFile loses errno on a failed write ("Unknown error"), so the scratch file is written with
+// the system calls themselves.
+QString ScratchWriteFailure(const QString& folder, const QString& name, qint64 size) {
+    QByteArray path =
+        QFile::encodeName(QDir(folder).filePath(name + QStringLiteral(".probe-XXXXXX")));
+    const int fd = ::mkstemp(path.data());
+    if (fd < 0) return qt_error_string(errno);
+    int error = 0;
+    const QByteArray block(16 * 1024, ' ');
+    for (qint64 written = 0; written < size && !error;) {
+        const ssize_t n =
+            ::write(fd, block.constData(),
+                    static_cast<size_t>(std::min<qint64>(block.size(), size - written)));
+        if (n < 0 && errno != EINTR) error = errno;
+        if (n > 0) written += n;
+    }
+    if (!error && ::fsync(fd) != 0) error = errno;
+    ::close(fd);
+    ::unlink(path.constData());
+    return error ? qt_error_string(error) : QString();
+}
+
+}  // namespace
+
+QString WriteFailureReason(const QString& file) {
+    const QFileInfo info(file);
+    const QDir folder = info.absoluteDir();
+    if (!folder.exists()) {
+        // The writer makes the folder first: say what stands in its way.
+        QFileInfo up(folder.path());
+        while (!up.exists() && !up.isRoot()) up = QFileInfo(up.absolutePath());
+        if (up.exists() && !up.isDir()) {
+            return QStringLiteral("\"%1\" is a file, not a folder").arg(up.absoluteFilePath());
+        }
+        return QStringLiteral("the folder \"%1\" could not be made").arg(folder.path());
+    }
+    const QString reason = ScratchWriteFailure(folder.path(), info.fileName(),
+                                               std::max<qint64>(info.size(), 64 * 1024));
+    return reason.isEmpty() ? QStringLiteral("the reason is not known") : reason;
+}
