@@ -42,12 +42,17 @@ struct Tree {
 /// preset and each --set. Returns the problem (a usage error) or the empty text.
 QString Gather(const RenderOptions& o, Tree& tree, QTextStream& err) {
     if (o.defaults) return QString();  // the start-up defaults, and no file is opened
-    if (!o.settingsFile.isEmpty()) {
-        if (!QFileInfo(o.settingsFile).isFile())
-            return "--settings: no file \"" + o.settingsFile + "\"";
-        SettingsStore::UseFile(o.settingsFile);
-    }
-    SettingsStore store;
+    if (!o.settingsFile.isEmpty() && !QFileInfo(o.settingsFile).isFile())
+        return "--settings: no file \"" + o.settingsFile + "\"";
+    // The renderer only reads: nothing is written to the settings file or beside it, and a file
+    // that is not a sound settings file is refused rather than guessed at.
+    ReadOnlySettings opened =
+        o.settingsFile.isEmpty()
+            ? OpenSettingsReadOnly(SettingsStore::FileInUse(), /*missingIsEmpty=*/true)
+            : OpenSettingsReadOnly(o.settingsFile);
+    if (!opened.store)
+        return opened.error + (o.settingsFile.isEmpty() ? " (--defaults draws without it)" : "");
+    SettingsStore& store = *opened.store;
     const StartupState state = ReadStartupState(store);
     for (const QString& warning : state.warnings) err << "sylvanor-render: " << warning << "\n";
     tree.params = state.params;

@@ -3,6 +3,7 @@
 // exit with status 1, and leave what was there before.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -98,5 +99,28 @@ TEST_F(RenderTest, TooLittleMemoryForThePictureIsReported) {
         EXPECT_TRUE(err.contains("memory")) << qPrintable(err);
         EXPECT_EQ(err.count('\n'), 1) << qPrintable(err);
         EXPECT_FALSE(QFile::exists(Path(file)));
+    }
+}
+
+TEST_F(RenderTest, ASettingsFileThatIsNoneIsRefusedAndNothingIsWrittenBesideIt) {
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* says;
+    } cases[] = {
+        {"stray-quote.conf", "[General]\nSylvanor.TreeWidth=\"3\n", "a quotation mark"},
+        {"random.bin", QByteArray(5'000'000, '\x9c'), "far more than a settings file holds"},
+    };
+    for (const auto& c : cases) {
+        QFile file(Path(c.name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        const RenderResult r = RunAsGiven({"--settings", Path(c.name), "-o", Path("t.png")});
+        EXPECT_EQ(r.status, 2) << c.name;
+        EXPECT_TRUE(r.err.contains(c.name) && r.err.contains(c.says)) << r.err.toStdString();
+        EXPECT_EQ(Written(), QStringList{c.name}) << "only the file as it was";
+        EXPECT_EQ(Contents(c.name), c.bytes);
+        QFile::remove(Path(c.name));
     }
 }
