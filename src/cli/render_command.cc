@@ -16,6 +16,8 @@
 #include "export/atomic_write.h"
 #include "export/gif_writer.h"
 #include "export/image_file_writer.h"
+#include "export/picture_file.h"
+#include "export/picture_recipe.h"
 #include "render/pass_picture.h"
 #include "render/rasterise.h"
 #include "render/svg_canvas.h"
@@ -23,8 +25,10 @@
 #include "store/memory_slots.h"
 #include "store/settings_store.h"
 #include "store/startup_state.h"
+#include "tree/pass_recipe.h"
 #include "tree/presets.h"
 #include "tree/random.h"
+#include "tree/recipe_text.h"
 #include "tree/tree_drawing.h"
 
 namespace {
@@ -36,11 +40,35 @@ constexpr int kUsage = 2;
 struct Tree {
     TreeParameters params;
     ApplicationSettings settings;
+    /// From a recipe: the window it was drawn in, the generator's state and the canvas's fill
+    /// at its start.
+    std::optional<WindowGeometry> window;
+    std::optional<uint32_t> startState;
+    uint32_t fill = 0xFFFFFFFF;
+};
+
+/// One pass: the picture and everything that decided it.
+struct DrawnPass {
+    PassRecipe recipe;
+    PassPicture picture;
 };
 
 /// What the picture is drawn from: stored settings (unless --defaults), then the slot, the
 /// preset and each --set. Returns the problem (a usage error) or the empty text.
 QString Gather(const RenderOptions& o, Tree& tree, QTextStream& err) {
+    if (!o.recipeFile.isEmpty()) {
+        PassRecipe recipe;
+        if (const QString problem = ReadPictureRecipe(o.recipeFile, recipe); !problem.isEmpty())
+            return "--recipe: " + problem;
+        tree.params = recipe.params;
+        const int32_t levelLimit = tree.settings.MaxNB;
+        tree.settings = recipe.settings;
+        tree.settings.MaxNB = levelLimit;  // not part of a picture's recipe
+        if (!o.sizeGiven) tree.window = recipe.window;
+        tree.startState = recipe.startState;
+        tree.fill = recipe.fillColor;
+        return QString();
+    }
     if (o.defaults) return QString();  // the start-up defaults, and no file is opened
     if (!o.settingsFile.isEmpty() && !QFileInfo(o.settingsFile).isFile())
         return "--settings: no file \"" + o.settingsFile + "\"";
@@ -95,22 +123,27 @@ void WarnAboutLostTransparency(const RenderOptions& o, QTextStream& err) {
             << " holds no transparency, so the background is drawn on white\n";
 }
 
-PassPicture Draw(const Tree& tree, const RenderOptions& o, PictureRecorder& recorder) {
-    Sylvanor1(tree.params, tree.settings, recorder,
-              WindowGeometry::AtCreation(o.windowWidth, o.windowHeight));
-    return recorder.TakePicture();
+/// Works the next pass out on the recorder (whose fill carries from pass to pass), from the
+/// generator's state now.
+DrawnPass Draw(const Tree& tree, const RenderOptions& o, PictureRecorder& recorder) {
+    DrawnPass pass;
+    pass.recipe = PassRecipe{
+        tree.params, tree.settings,
+        tree.window ? *tree.window : WindowGeometry::AtCreation(o.windowWidth, o.windowHeight),
+        RandomState(), recorder.fillColor};
+    DrawPass(pass.recipe, recorder);
+    pass.picture = recorder.TakePicture();
+    return pass;
 }
 
-/// The picture as the SVG writer gets it: --background none leaves it uncleared (no
-/// background element), a colour clears it to that colour.
-std::string SvgOf(PassPicture picture, const RenderOptions& o) {
-    if (o.background) {
-        picture.cleared = *o.background != 0;
-        picture.background = *o.background;
-    }
-    SvgCanvas canvas;
-    Replay(picture, canvas);
-    return canvas.Document(o.scale);
+/// The picture options for these.
+PictureOptions PictureFor(const RenderOptions& o) {
+    PictureOptions options;
+    options.format = o.format;
+    options.scale = o.scale;
+    options.background = o.background;
+    options.quality = o.quality;
+    return options;
 }
 
 /// The rasteriser's options for these: scale and background; the rest keep their defaults.
@@ -134,11 +167,14 @@ public:
     int Run(const Tree& tree) {
         if (o.seed)
             SetRandomState(*o.seed);
+        else if (tree.startState)
+            SetRandomState(*tree.startState);
         else
             RandomizeFromClock();
         if (o.grow) return Finish(Grow(tree));
         if (o.sheetColumns) return Finish(Sheet(tree));
         PictureRecorder recorder;
+        recorder.fillColor = tree.fill;
         ProgressLine progress(io.err, io.errIsTerminal && !o.quiet, o.count);
         for (int i = 1; i <= o.count; ++i) {
             const QString name = o.toStandardOutput() ? o.output : OutputName(o.output, i, o.count);
@@ -153,18 +189,13 @@ public:
     }
 
 private:
-    /// Writes one tree's picture to name.
-    QString Single(const PassPicture& picture, const QString& name) {
-        if (o.format == QLatin1String("svg")) {
-            const std::string document = SvgOf(picture, o);
-            return Deliver(QByteArrayView(document.data(), qsizetype(document.size())), name);
-        }
-        const QImage image = Rasterise(picture, RasterFor(o));
-        if (image.isNull()) {
-            const QSize size = RasterSize(picture, o.scale);
-            return NoMemory(name, size.width(), size.height());
-        }
-        return Encoded(image, name);
+    /// Writes one tree's picture, its recipe inside, to name.
+    QString Single(const DrawnPass& pass, const QString& name) {
+        QByteArray bytes;
+        if (const QString reason = EncodePicture(pass.picture, &pass.recipe, PictureFor(o), bytes);
+            !reason.isEmpty())
+            return QStringLiteral("Cannot save \"%1\": %2").arg(name, reason);
+        return Deliver(bytes, name);
     }
 
     QString Sheet(const Tree& tree) {
@@ -172,7 +203,8 @@ private:
         const SeededPicture draw = [&](uint32_t seed) {
             SetRandomState(seed);
             PictureRecorder recorder;
-            return Draw(tree, o, recorder);
+            recorder.fillColor = tree.fill;
+            return Draw(tree, o, recorder).picture;
         };
         const uint32_t firstSeed = RandomState();
         const SheetLayout layout{o.sheetColumns, o.sheetRows, o.scale, o.background};
@@ -191,7 +223,9 @@ private:
     QString Grow(const Tree& tree) {
         const QString name = OutputName(o.output, 1, 1);
         PictureRecorder recorder;
-        const PassPicture whole = Draw(tree, o, recorder);
+        recorder.fillColor = tree.fill;
+        const DrawnPass pass = Draw(tree, o, recorder);
+        const PassPicture& whole = pass.picture;
         const int levels = LevelCount(whole);
         bool outOfMemory = false;
         const GifFrameSource frame = [&](int k) {
@@ -202,7 +236,10 @@ private:
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        const QString reason = WriteGifAnimation(levels, frame, (o.delayMs + 5) / 10, buffer);
+        // The whole tree's recipe goes with it: the last frame is that tree.
+        const QString reason =
+            WriteGifAnimation(levels, frame, (o.delayMs + 5) / 10, buffer,
+                              QByteArray::fromStdString(RecipeText(pass.recipe)));
         if (outOfMemory) {
             const QSize size = RasterSize(whole, o.scale);
             return NoMemory(name, size.width(), size.height());
@@ -213,8 +250,10 @@ private:
 
     QString Encoded(const QImage& image, const QString& name) {
         QByteArray bytes;
-        if (const QString reason = EncodeImage(image, ImageEncoding{o.format, o.quality}, bytes);
-            !reason.isEmpty())
+        ImageEncoding encoding;
+        encoding.format = o.format;
+        encoding.quality = o.quality;
+        if (const QString reason = EncodeImage(image, encoding, bytes); !reason.isEmpty())
             return QStringLiteral("Cannot save \"%1\": %2").arg(name, reason);
         return Deliver(bytes, name);
     }

@@ -172,6 +172,12 @@ QString TakeSettings(RenderOptions& o, const QString& v) {
     return {};
 }
 
+QString TakeRecipe(RenderOptions& o, const QString& v) {
+    if (v.isEmpty()) return QStringLiteral("the file name is empty");
+    o.recipeFile = v;
+    return {};
+}
+
 QString TakeCount(RenderOptions& o, const QString& v) {
     QString problem;
     const auto count = Whole(v, 1, 100000, problem);
@@ -268,6 +274,11 @@ std::vector<OptionSpec> MakeTable() {
          false, TakeDefaults},
         {"settings", 0, "FILE", "Read the stored settings from FILE instead of the user's own.",
          false, TakeSettings},
+        {"recipe", 0, "FILE",
+         "Draw exactly the tree whose recipe the picture FILE holds (every picture Sylvanor and "
+         "sylvanor-render write holds one): its parameters, appearance, size and seed. --set, "
+         "--size and the output options still apply.",
+         false, TakeRecipe},
         {"count", 0, "N",
          "Draw N trees in a row from one seeding, into numbered files (tree-001.png ...).", false,
          TakeCount},
@@ -313,6 +324,13 @@ std::optional<UsageError> CheckTogether(RenderOptions& o, const QSet<QString>& g
 
     if (has("size") && has("window"))
         return error("--size and --window both give the size: use one of them");
+    o.sizeGiven = has("size") || has("window");
+    if (has("recipe"))
+        for (const char* other : {"seed", "preset", "slot", "sheet"})
+            if (has(other))
+                return error(QStringLiteral("--recipe gives the tree and its seed, so --%1 has no "
+                                            "place beside it")
+                                 .arg(QLatin1String(other)));
     if (o.defaults && has("settings"))
         return error("--defaults ignores the stored settings and --settings names them: use one");
     if (o.defaults && o.slot != 0)

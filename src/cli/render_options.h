@@ -36,6 +36,11 @@ struct RenderOptions {
     /// Start from the start-up defaults: the user's stored settings are not read.
     bool defaults = false;
     QString settingsFile;
+    /// --recipe: the picture whose recipe is drawn exactly; its size, seed, parameters and
+    /// appearance replace the stored ones.
+    QString recipeFile;
+    /// --size or --window was given: a recipe is then drawn at that size instead of its own.
+    bool sizeGiven = false;
     int count = 1;
     /// --sheet CxR: columns and rows of seeded variants in one picture; 0 for no sheet.
     int sheetColumns = 0;

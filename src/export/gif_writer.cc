@@ -202,8 +202,20 @@ Rect Changed(const std::vector<GifPixelType>& a, const std::vector<GifPixelType>
     return Rect{left, top, right - left + 1, bottom - top + 1};
 }
 
+/// A comment extension, in the sub-blocks of at most 255 bytes the format allows.
+QString PutComment(GifFileType* gif, const QByteArray& comment) {
+    if (EGifPutExtensionLeader(gif, COMMENT_EXT_FUNC_CODE) != GIF_OK) return GifReason(gif->Error);
+    for (qsizetype at = 0; at < comment.size(); at += 255) {
+        const QByteArray part = comment.mid(at, 255);
+        if (EGifPutExtensionBlock(gif, static_cast<int>(part.size()), part.constData()) != GIF_OK)
+            return GifReason(gif->Error);
+    }
+    if (EGifPutExtensionTrailer(gif) != GIF_OK) return GifReason(gif->Error);
+    return QString();
+}
+
 QString Encode(int frameCount, const GifFrameSource& source, int delayCentiseconds,
-               QIODevice& device) {
+               const QByteArray& comment, QIODevice& device) {
     if (frameCount < 1) return QStringLiteral("there are no frames");
     const QImage last = source(frameCount - 1);
     const int width = last.width();
@@ -242,6 +254,8 @@ QString Encode(int frameCount, const GifFrameSource& source, int delayCentisecon
         return GifReason(file.gif->Error);
     if (animated)
         if (QString reason = PutLoopForever(file.gif); !reason.isEmpty()) return reason;
+    if (!comment.isEmpty())
+        if (QString reason = PutComment(file.gif, comment); !reason.isEmpty()) return reason;
 
     std::vector<GifPixelType> indices, previousIndices;
     std::optional<PreparedFrame> previous;
@@ -292,14 +306,14 @@ QString Encode(int frameCount, const GifFrameSource& source, int delayCentisecon
 
 }  // namespace
 
-QString WriteGif(const QImage& image, QIODevice& device) {
+QString WriteGif(const QImage& image, QIODevice& device, const QByteArray& comment) {
     return Encode(
-        1, [&](int) { return image; }, 0, device);
+        1, [&](int) { return image; }, 0, comment, device);
 }
 
 QString WriteGifAnimation(int frameCount, const GifFrameSource& frame, int delayCentiseconds,
-                          QIODevice& device) {
+                          QIODevice& device, const QByteArray& comment) {
     if (delayCentiseconds < 0 || delayCentiseconds > 65535)
         return QStringLiteral("a frame's delay must lie from 0 to 65535 hundredths of a second");
-    return Encode(frameCount, frame, delayCentiseconds, device);
+    return Encode(frameCount, frame, delayCentiseconds, comment, device);
 }

@@ -13,8 +13,9 @@
 /// either opaque or fully transparent: fully transparent pixels stay transparent, and every
 /// other pixel is drawn on white first, where the tree's translucent leaves belong. Returns the
 /// empty text on success, otherwise the reason in words (the caller adds the file name).
-/// GIF dimensions are 16-bit, so sides above 65535 pixels are refused.
-QString WriteGif(const QImage& image, QIODevice& device);
+/// GIF dimensions are 16-bit, so sides above 65535 pixels are refused. A comment, when given,
+/// is kept in a comment extension (the tree's recipe travels there).
+QString WriteGif(const QImage& image, QIODevice& device, const QByteArray& comment = {});
 
 /// One frame of an animation, asked for by its index (0 first); all frames have one size.
 /// Asked for one at a time, so only one is held in memory, and the last frame is asked for
@@ -26,4 +27,4 @@ using GifFrameSource = std::function<QImage(int index)>;
 /// changed, and a pixel whose colour did not change keeps its palette entry, so still parts
 /// stay still. Frames are prepared as WriteGif prepares its picture. Same results as WriteGif.
 QString WriteGifAnimation(int frameCount, const GifFrameSource& frame, int delayCentiseconds,
-                          QIODevice& device);
+                          QIODevice& device, const QByteArray& comment = {});

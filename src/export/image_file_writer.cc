@@ -6,8 +6,11 @@
 #include <new>
 
 #include "export/atomic_write.h"
+#include "export/bmp_gap.h"
 #include "export/gif_writer.h"
 #include "export/on_white.h"
+#include "export/picture_recipe.h"
+#include "export/tiff_description.h"
 
 namespace {
 
@@ -51,13 +54,25 @@ QString Encode(const QImage& image, const ImageEncoding& encoding, QByteArray& e
     // finished picture in memory is written to its file in one go that reports every failure.
     QBuffer buffer(&encoded);
     buffer.open(QIODevice::WriteOnly);
-    if (encoding.format == QLatin1String("gif")) return WriteGif(image, buffer);
-    const QImage prepared = ForEncoder(image, qtFormat);
+    if (encoding.format == QLatin1String("gif"))
+        return WriteGif(image, buffer, encoding.recipe.toUtf8());
+    QImage prepared = ForEncoder(image, qtFormat);
     if (prepared.isNull()) return QStringLiteral("not enough memory to prepare the picture");
+    // PNG keeps the recipe in a text chunk and JPEG in a comment, both under its key.
+    const bool textInImage =
+        encoding.format == QLatin1String("png") || encoding.format == QLatin1String("jpeg");
+    if (textInImage && !encoding.recipe.isEmpty())
+        prepared.setText(QLatin1String(kRecipeKey), encoding.recipe);
     QImageWriter writer(&buffer, qtFormat);
     if (encoding.format == QLatin1String("jpeg") && encoding.quality >= 0)
         writer.setQuality(encoding.quality);
     if (!writer.write(prepared)) return writer.errorString();
+    buffer.close();
+    // TIFF keeps it as the image description, BMP between its headers and its pixels.
+    if (!encoding.recipe.isEmpty() && encoding.format == QLatin1String("tiff"))
+        return SetTiffDescription(encoded, encoding.recipe.toUtf8());
+    if (!encoding.recipe.isEmpty() && encoding.format == QLatin1String("bmp"))
+        encoded = WithGapText(encoded, encoding.recipe.toUtf8());
     return QString();
 }
 

@@ -13,6 +13,9 @@ QString ImageFormatForFile(const QString& path);
 struct ImageEncoding {
     QString format;    ///< "jpeg", "tiff", "gif", "png" or "bmp", as ImageFormatForFile gives
     int quality = -1;  ///< JPEG only: 0 (smallest) to 100 (best); -1 the encoder's default
+    /// The recipe of the tree, as text, kept inside the file where its format keeps it (see
+    /// export/picture_recipe.h); empty: none.
+    QString recipe{};
 };
 
 /// Encodes image into bytes. PNG and TIFF keep a translucent picture's alpha; GIF keeps fully

@@ -56,6 +56,22 @@ std::string Ellipse(const RectF& rect) {
            ShortestFloatText(ry) + "\"";
 }
 
+/// Text as XML character data.
+std::string XmlText(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else
+            out += c;
+    }
+    return out;
+}
+
 }  // namespace
 
 void SvgCanvas::SetSize(int w, int h) {
@@ -98,7 +114,7 @@ void SvgCanvas::DrawEllipse(const RectF& rect, float opacity) {
     body += Ellipse(rect) + StrokeAttributes(stroke, opacity) + "/>\n";
 }
 
-std::string SvgCanvas::Document(double scale) const {
+std::string SvgCanvas::Document(double scale, const std::string& metadata) const {
     const std::string w = std::to_string(width), h = std::to_string(height);
     const auto scaled = [scale](int side) {
         return std::to_string(static_cast<long long>(std::ceil(side * scale)));
@@ -107,6 +123,9 @@ std::string SvgCanvas::Document(double scale) const {
     const std::string shownH = scale == 1 ? h : scaled(height);
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
-           shownW + "\" height=\"" + shownH + "\" viewBox=\"0 0 " + w + " " + h + "\">\n" + body +
-           "</svg>\n";
+           shownW + "\" height=\"" + shownH + "\" viewBox=\"0 0 " + w + " " + h + "\">" +
+           // On the line of the opening tag, so that a document with its metadata taken out
+           // is the document without any, byte for byte.
+           (metadata.empty() ? std::string() : "<metadata>" + XmlText(metadata) + "</metadata>") +
+           "\n" + body + "</svg>\n";
 }

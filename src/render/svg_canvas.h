@@ -20,7 +20,9 @@ public:
     /// The whole SVG document of the drawing so far. A scale other than 1 gives the document a
     /// width and height that many times larger (each rounded up to a whole pixel, as a raster
     /// at that scale is) over the same viewBox, so the same body is shown larger.
-    std::string Document(double scale = 1) const;
+    /// Metadata, when given, is kept as the text of a <metadata> element at the document's top
+    /// (the tree's recipe travels there).
+    std::string Document(double scale = 1, const std::string& metadata = {}) const;
 
 private:
     int width = 0;

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -32,7 +33,12 @@ TEST_F(RenderCommandTest, TheSameSeedGivesTheSameSvg) {
 
 TEST_F(RenderCommandTest, SvgOfTheDefaultTreeStartsWithTheBackgroundAndTheTrunk) {
     ASSERT_EQ(Run({"--seed", "1", "--set", "NB=1", "-o", Path("t.svg")}).status, 0);
-    const QStringList lines = QString::fromUtf8(Contents("t.svg")).split('\n');
+    // The document without the recipe it keeps in its metadata.
+    const QStringList lines =
+        QString::fromUtf8(Contents("t.svg"))
+            .remove(QRegularExpression("<metadata>.*</metadata>",
+                                       QRegularExpression::DotMatchesEverythingOption))
+            .split('\n');
     ASSERT_GE(lines.size(), 6);
     EXPECT_TRUE(lines[1].contains("width=\"796\" height=\"402\""));
     EXPECT_EQ(
@@ -107,7 +113,13 @@ TEST_F(RenderCommandTest, SlotTreesAreDrawnAndEmptySlotsRefused) {
     ASSERT_EQ(Run({"--seed", "1", "--slot", "4", "-o", Path("slot.svg")}).status, 0);
     ASSERT_EQ(
         Run({"--seed", "1", "--set", "TL=150", "--set", "NB=3", "-o", Path("set.svg")}).status, 0);
-    EXPECT_EQ(Contents("slot.svg"), Contents("set.svg"));
+    // The same drawing; the recipes differ only in GR, which a slot keeps as a 32-bit float.
+    auto drawing = [&](const char* name) {
+        return QString::fromUtf8(Contents(name))
+            .remove(QRegularExpression("<metadata>.*</metadata>",
+                                       QRegularExpression::DotMatchesEverythingOption));
+    };
+    EXPECT_EQ(drawing("slot.svg"), drawing("set.svg"));
 
     const Result empty = Run({"--slot", "5", "-o", Path("none.svg")});
     EXPECT_EQ(empty.status, 2);

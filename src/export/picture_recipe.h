@@ -1,0 +1,22 @@
+// The recipe inside a picture file: where each format keeps it, and reading it back. Written
+// by the image writer and the SVG writer, read by the window and by sylvanor-render alike.
+//
+//   PNG   a text chunk under the key "Sylvanor-Recipe"
+//   JPEG  a comment "Sylvanor-Recipe: ..."
+//   TIFF  the image description
+//   GIF   a comment extension
+//   SVG   a <metadata> element
+#pragma once
+
+#include <QString>
+
+#include "tree/pass_recipe.h"
+
+/// The key of the PNG text chunk and the JPEG comment.
+inline constexpr char kRecipeKey[] = "Sylvanor-Recipe";
+
+/// Reads the recipe kept in the picture file at path. Returns the empty text on success;
+/// otherwise, and then nothing is changed, what was wrong in words naming the file: it cannot
+/// be read, is no picture of a known kind, holds no recipe, or holds one that is damaged, of an
+/// unknown version or out of range.
+QString ReadPictureRecipe(const QString& path, PassRecipe& recipe);

@@ -1,0 +1,93 @@
+// Reading a tree's recipe back out of a picture: every format keeps it, and a picture that holds
+// none, or a damaged one, is refused with its reason.
+#include "export/picture_recipe.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include "export/picture_file.h"
+#include "tree/presets.h"
+#include "tree/random.h"
+#include "tree/recipe_text.h"
+
+namespace {
+
+class PictureRecipeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        recipe.params = Preset('C');
+        recipe.startState = 4242;
+        recipe.window = WindowGeometry::AtCreation(640, 500);
+        DrawPass(recipe, recorder);
+    }
+    QString Write(const QString& name, const QByteArray& bytes) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    }
+    QByteArray Encoded(const QString& format, const PassRecipe* with, double scale = 1) {
+        QByteArray bytes;
+        EXPECT_EQ(EncodePicture(recorder.picture(), with, {format, scale, std::nullopt, -1}, bytes),
+                  "");
+        return bytes;
+    }
+
+    QTemporaryDir dir;
+    PassRecipe recipe;
+    PictureRecorder recorder;
+};
+
+TEST_F(PictureRecipeTest, EveryFormatKeepsTheRecipeAndStaysAPicture) {
+    for (const char* format : {"png", "jpeg", "tiff", "gif", "bmp", "svg"}) {
+        SCOPED_TRACE(format);
+        const QString path = Write(QString("t.%1").arg(format), Encoded(format, &recipe, 2));
+        PassRecipe read;
+        ASSERT_EQ(ReadPictureRecipe(path, read), "");
+        EXPECT_EQ(RecipeText(read), RecipeText(recipe));
+        if (QLatin1String(format) != QLatin1String("svg")) {
+            const QImage image(path);
+            EXPECT_EQ(image.size(), QSize(636 * 2, 302 * 2)) << "the picture still reads";
+        }
+    }
+}
+
+TEST_F(PictureRecipeTest, APictureWithoutARecipeOrWithABadOneIsRefusedAndChangesNothing) {
+    QImage plain(20, 20, QImage::Format_RGB32);
+    plain.fill(Qt::white);
+    const QString plainPng = dir.filePath("plain.png");
+    plain.save(plainPng);
+    auto withText = [&](const QString& name, const QString& text) {
+        QImage image = plain;
+        image.setText(QLatin1String(kRecipeKey), text);
+        image.save(dir.filePath(name));
+        return dir.filePath(name);
+    };
+    std::string damaged = RecipeText(recipe);
+    damaged.replace(damaged.find("TW=20"), 5, "TW=lots");
+    const QByteArray png = Encoded("png", &recipe);
+    const struct {
+        QString path;
+        const char* says;
+    } cases[] = {
+        {dir.filePath("missing.png"), "No such file"},
+        {plainPng, "the picture holds no recipe"},
+        {Write("plain.svg", Encoded("svg", nullptr)), "the picture holds no recipe"},
+        {Write("noise.png", QByteArray(3000, '\x5a')), "not a picture of a known kind"},
+        {withText("damaged.png", QString::fromStdString(damaged)), "TW: \"lots\" is not"},
+        {withText("future.png", "Sylvanor-Recipe 7\nTW=3"), "recipe version 7 is not known"},
+        {Write("cut.png", png.left(60)), "the picture holds no recipe"},  // cut inside it
+    };
+    for (const auto& c : cases) {
+        PassRecipe kept = recipe;
+        const QString problem = ReadPictureRecipe(c.path, kept);
+        EXPECT_TRUE(problem.contains(c.says)) << problem.toStdString() << " / " << c.says;
+        EXPECT_TRUE(problem.contains(c.path)) << "names the file";
+        EXPECT_EQ(RecipeText(kept), RecipeText(recipe));
+    }
+}
+
+}  // namespace
