@@ -19,6 +19,7 @@
 #include "app/restored_geometry.h"
 #include "app/settings_not_saved.h"
 #include "app/tree_image.h"
+#include "app/tree_menu.h"
 #include "store/settings_store.h"
 #include "store/startup_state.h"
 #include "tree/round.h"
@@ -32,6 +33,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), passRunner(new PassRunner
     // A tree finished aside is shown; showing it runs no pass.
     connect(passRunner, &PassRunner::finished, this, [this] { Image1->update(); });
     BuildPanel();
+    treeMenu = new TreeMenu(*this);
     ConnectHandlers();
     FormCreate();
 }

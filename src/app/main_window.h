@@ -36,6 +36,7 @@ class QWheelEvent;
 class ClickableImage;
 class PassRunner;
 class TreeImage;
+class TreeMenu;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -77,6 +78,21 @@ public:
     /// Puts the parameters and appearance of a recipe into the window and shows the very tree
     /// it describes, at the window's own size; the step can be undone.
     void OpenRecipe(const PassRecipe& recipe);
+    /// Opens the recipe a picture file holds; one that holds none, or a bad one, is refused
+    /// with a message and changes nothing. Returns whether it was opened.
+    bool OpenRecipeFrom(const QString& path);
+    /// Asks for a picture and opens its recipe.
+    void OpenRecipeFile();
+
+    /// The recipe of TreeBitmap's picture (the last pass).
+    const PassRecipe& TreeRecipe();
+    /// Copies the tree picture to the clipboard.
+    void CopyPicture();
+    /// Asks where, then saves the tree as an image or SVG, `scale` times as large (drawn
+    /// again at that size, not enlarged), on white or transparent, its recipe inside.
+    void SaveTree(int scale, bool transparent);
+    /// The same without asking; returns the empty text or what went wrong.
+    QString SaveTreeAs(const QString& path, int scale, bool transparent);
 
     TreeParameters params;         ///< TW, TL, BL, BW, GR, CBL, NB and the options
     ApplicationSettings settings;  ///< MaxNB, LeafSize, DrawRange and the colours
@@ -238,6 +254,7 @@ private:
     HistoryStep Current() const;
 
     PassRunner* passRunner;
+    TreeMenu* treeMenu = nullptr;
     UndoHistory history;
     TreeParameters committed;         ///< the parameters of the last recorded state
     bool holdingHistory = false;      ///< while the controls are set from the members

@@ -100,6 +100,7 @@ void TForm1::BuildPanel() {
     Image1->picture = [this](double ratio) -> const QImage& {
         return passRunner->ShownImage(ratio);
     };
+    Image1->fileDropped = [this](const QString& path) { OpenRecipeFrom(path); };
     Panel2 = MakePanel(Client, "Panel2", 0, 0, kPanelWidth, kPanelHeight);
     QWidget* p = Panel2;
 

@@ -1,8 +1,34 @@
 #include "app/tree_image.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QPainter>
+#include <QUrl>
 
-TreeImage::TreeImage(QWidget* parent) : QWidget(parent) {}
+namespace {
+
+/// The one local file a drag carries, or the empty text.
+QString DroppedFile(const QMimeData* mime) {
+    if (!mime || !mime->hasUrls() || mime->urls().size() != 1) return QString();
+    const QUrl url = mime->urls().first();
+    return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+
+}  // namespace
+
+TreeImage::TreeImage(QWidget* parent) : QWidget(parent) { setAcceptDrops(true); }
+
+void TreeImage::dragEnterEvent(QDragEnterEvent* event) {
+    if (fileDropped && !DroppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TreeImage::dropEvent(QDropEvent* event) {
+    const QString path = DroppedFile(event->mimeData());
+    if (path.isEmpty() || !fileDropped) return;
+    event->acceptProposedAction();
+    fileDropped(path);
+}
 
 void TreeImage::paintEvent(QPaintEvent*) {
     if (drawPass) drawPass();

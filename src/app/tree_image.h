@@ -16,9 +16,14 @@ public:
     std::function<void()> drawPass;
     /// The picture to show, rasterised at the given device pixel ratio.
     std::function<const QImage&(double)> picture;
+    /// A picture file dropped on the image.
+    std::function<void(const QString& path)> fileDropped;
 
 protected:
     /// Exactly one pass per paint; never calls update() or repaint(), so painting cannot feed
     /// itself.
     void paintEvent(QPaintEvent* event) override;
+    /// A file from the file manager may be dropped here: a picture whose tree is to be opened.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 };

@@ -101,7 +101,7 @@ QString EncodeImage(const QImage& image, const ImageEncoding& encoding, QByteArr
     }
 }
 
-QString WriteImageFile(const QImage& image, const QString& path) {
+QString WriteImageFile(const QImage& image, const QString& path, const QString& recipe) {
     const QString format = ImageFormatForFile(path);
     if (format.isEmpty()) {
         const QString ext = QFileInfo(path).suffix();
@@ -113,7 +113,10 @@ QString WriteImageFile(const QImage& image, const QString& path) {
                                                   "format (%2)")
                                        .arg(ext, kSupported));
     }
-    return WriteImageFile(image, path, ImageEncoding{format});
+    ImageEncoding encoding;
+    encoding.format = format;
+    encoding.recipe = recipe;
+    return WriteImageFile(image, path, encoding);
 }
 
 QString WriteImageFile(const QImage& image, const QString& path, const ImageEncoding& encoding) {

@@ -24,11 +24,11 @@ struct ImageEncoding {
 /// memory at hand is such a reason, never a crash.
 QString EncodeImage(const QImage& image, const ImageEncoding& encoding, QByteArray& encoded);
 
-/// Writes image to path with the encoder's default settings, in the format the extension names.
-/// The file is written beside the target under a temporary name and renamed, so a failure never
-/// leaves half a file. Returns the empty text on success, otherwise an error message that names
-/// the file and the reason.
-QString WriteImageFile(const QImage& image, const QString& path);
+/// Writes image to path with the encoder's default settings, in the format the extension names,
+/// keeping a recipe text inside when one is given. The file is written beside the target under a
+/// temporary name and renamed, so a failure never leaves half a file. Returns the empty text on
+/// success, otherwise an error message that names the file and the reason.
+QString WriteImageFile(const QImage& image, const QString& path, const QString& recipe = {});
 
 /// The same, in the format and quality given whatever the extension says.
 QString WriteImageFile(const QImage& image, const QString& path, const ImageEncoding& encoding);

@@ -13,6 +13,7 @@
 #include "app/settings_not_saved.h"
 #include "app/tree_icon.h"
 #include "export/image_file_writer.h"
+#include "tree/recipe_text.h"
 #include "forms/fixed_window.h"
 #include "forms/rounded_button.h"
 #include "forms/save_data_form.h"
@@ -271,6 +272,8 @@ void TOptionFrm::ComboBox1Change() {
 
 void TOptionFrm::CornerButtonSaveBmpClick() {
     if (!SaveDialog1.Execute(this) || !Form1) return;
-    const QString error = WriteImageFile(Form1->TreeBitmap(), SaveDialog1.FileName);
+    // The picture carries the recipe of the tree shown, so it can be drawn again exactly.
+    const QString recipe = QString::fromStdString(RecipeText(Form1->TreeRecipe()));
+    const QString error = WriteImageFile(Form1->TreeBitmap(), SaveDialog1.FileName, recipe);
     if (!error.isEmpty()) QMessageBox::critical(this, QStringLiteral("Sylvanor"), error);
 }

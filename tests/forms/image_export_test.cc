@@ -1,5 +1,6 @@
 // The export row of the save/load window: the format box's proposals, the file written from
 // the main window's tree bitmap, and failures told to the user without leaving a file behind.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -7,14 +8,17 @@
 #include <QImage>
 #include <QImageReader>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <memory>
 
 #include "app/main_window.h"
+#include "export/picture_recipe.h"
 #include "forms/option_form.h"
 #include "forms/save_dialog.h"
 #include "forms_fixture.h"
+#include "tree/recipe_text.h"
 
 namespace {
 
@@ -200,6 +204,31 @@ TEST_F(ImageExport, TheRealFileDialogAddsTheDefaultExtensionToATypedName) {
     ASSERT_TRUE(answered);
     EXPECT_EQ(QImageReader(typed + QStringLiteral(".png")).format(), QByteArray("png"));
     EXPECT_EQ(form->SaveDialog1.FileName, typed + QStringLiteral(".png"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ImageExport, TheExportedPictureHoldsTheRecipeOfTheTreeShownAndTheRendererRedrawsIt) {
+    window->CheckBoxBLV->click();  // a random tree: only its recipe can bring it back
+    window->CheckBoxWB->click();
+    window->Sylvanor1();
+    QCoreApplication::processEvents();
+    const QString path = folder.filePath(QStringLiteral("shown.png"));
+    SaveAs(path);
+    PassRecipe kept;
+    ASSERT_EQ(ReadPictureRecipe(path, kept), "");
+    EXPECT_EQ(RecipeText(kept), RecipeText(window->TreeRecipe()));
+
+    QProcess renderer;
+    const QString again = folder.filePath(QStringLiteral("again.png"));
+    renderer.start(QStringLiteral(SYLVANOR_TEST_BUILD_DIR "/src/sylvanor-render"),
+                   {"--recipe", path, "-o", again});
+    ASSERT_TRUE(renderer.waitForFinished(60000));
+    ASSERT_EQ(renderer.exitCode(), 0) << renderer.readAllStandardError().toStdString();
+    EXPECT_EQ(QImage(again).convertToFormat(QImage::Format_RGB32),
+              QImage(path).convertToFormat(QImage::Format_RGB32));
 }
 
 }  // namespace

@@ -1,0 +1,60 @@
+#include "app/tree_menu.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include "app/main_window.h"
+#include "app/tree_image.h"
+
+TreeMenu::TreeMenu(TForm1& w) : QObject(&w), menu(new QMenu(&w)), window(w) {
+    menu->setObjectName(QStringLiteral("TreeMenu"));
+    auto add = [&](QMenu* to, const QString& text, auto handler) {
+        QAction* action = to->addAction(text);
+        connect(action, &QAction::triggered, this, handler);
+        window.addAction(action);  // its shortcut works in the whole window
+        return action;
+    };
+
+    copy = add(menu, QStringLiteral("コピー"), [this] { window.CopyPicture(); });
+    copy->setShortcut(QKeySequence::Copy);
+
+    QMenu* save = menu->addMenu(QStringLiteral("この木を保存"));
+    const int scales[3] = {1, 2, 4};
+    const QString names[3] = {QStringLiteral("等倍で保存…"), QStringLiteral("2倍で保存…"),
+                              QStringLiteral("4倍で保存…")};
+    for (int i = 0; i < 3; ++i) {
+        const int scale = scales[i];
+        saveAt[i] = add(save, names[i],
+                        [this, scale] { window.SaveTree(scale, transparent->isChecked()); });
+    }
+    save->addSeparator();
+    transparent = save->addAction(QStringLiteral("背景を透明にする"));
+    transparent->setCheckable(true);
+
+    openRecipe = add(menu, QStringLiteral("レシピを開く…"), [this] { window.OpenRecipeFile(); });
+    menu->addSeparator();
+    undo = add(menu, QStringLiteral("元に戻す"), [this] { window.Undo(); });
+    undo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    redo = add(menu, QStringLiteral("やり直す"), [this] { window.Redo(); });
+    redo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    menu->addSeparator();
+    steady = menu->addAction(QStringLiteral("形を保つ"));
+    steady->setCheckable(true);
+    connect(steady, &QAction::toggled, this, [this](bool on) { window.SetSteadyShape(on); });
+
+    // Undo and redo show whether there is a step while the menu is open; their shortcuts stay
+    // on, since a step can come at any time.
+    connect(menu, &QMenu::aboutToShow, this, [this] {
+        undo->setEnabled(window.CanUndo());
+        redo->setEnabled(window.CanRedo());
+        steady->setChecked(window.SteadyShape());
+    });
+    connect(menu, &QMenu::aboutToHide, this, [this] {
+        undo->setEnabled(true);
+        redo->setEnabled(true);
+    });
+    window.Image1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(window.Image1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { menu->popup(window.Image1->mapToGlobal(at)); });
+}

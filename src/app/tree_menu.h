@@ -1,0 +1,31 @@
+// The tree's context menu and the window's keyboard shortcuts for it: copy the picture, save
+// the tree at one, two or four times its size, open a recipe from a picture, undo, redo, and
+// the steady shape.
+#pragma once
+
+#include <QObject>
+
+class QAction;
+class QMenu;
+class QPoint;
+class TForm1;
+
+class TreeMenu : public QObject {
+    Q_OBJECT
+public:
+    /// Adds the actions to the window, so their shortcuts work wherever the focus is, and opens
+    /// the menu on a right click on the tree image.
+    explicit TreeMenu(TForm1& window);
+
+    QMenu* menu;
+    QAction* copy;         ///< Ctrl+C
+    QAction* saveAt[3];    ///< one, two and four times the size
+    QAction* transparent;  ///< save without a background
+    QAction* openRecipe;
+    QAction* undo;  ///< Ctrl+Z
+    QAction* redo;  ///< Ctrl+Shift+Z and Ctrl+Y
+    QAction* steady;
+
+private:
+    TForm1& window;
+};
