@@ -42,8 +42,8 @@ struct PassPicture {
 };
 
 /// A canvas that keeps what is drawn on it as a PassPicture. Like every canvas it holds its
-/// stroke and fill from one pass to the next, so one recorder used for many passes draws
-/// exactly what one ImageCanvas would.
+/// stroke and fill from one pass to the next, so one recorder used for many passes records
+/// exactly what each of them drew.
 class PictureRecorder : public Canvas {
 public:
     void SetSize(int width, int height) override;

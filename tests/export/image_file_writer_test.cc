@@ -16,7 +16,8 @@
 #include <cstdlib>
 #include <map>
 
-#include "render/image_canvas.h"
+#include "render/pass_picture.h"
+#include "render/rasterise.h"
 #include "tree/random.h"
 #include "tree/tree_drawing.h"
 
@@ -34,10 +35,10 @@ QImage TreePicture() {
     params.WB = true;
     params.BLVar = true;
     ApplicationSettings settings;
-    ImageCanvas canvas;
+    PictureRecorder canvas;
     SetRandomState(20240601);
     Sylvanor1(params, settings, canvas, WindowGeometry::AtCreation(800, 600));
-    return canvas.image().convertToFormat(QImage::Format_RGB32);
+    return Rasterise(canvas.picture()).convertToFormat(QImage::Format_RGB32);
 }
 
 const QImage& Picture() {
