@@ -1,5 +1,6 @@
 // The parameter panel's design: every control at its place with its range, its value before
 // start-up and its text, and the wiring of each control to its handler.
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFrame>
@@ -8,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <cmath>
 
 #include "app/clickable_image.h"
 #include "app/main_window.h"
@@ -105,7 +107,11 @@ void TForm1::BuildPanel() {
     QWidget* p = Panel2;
 
     Image2 = Named(new ClickableImage(p), "Image2");
-    Image2->setPixmap(TreeIcon());
+    // Drawn for the densest screen, so the icon is as sharp as the panel's text.
+    const int ratio = static_cast<int>(std::ceil(qApp->devicePixelRatio()));
+    QPixmap icon = TreeIcon(32 * ratio);
+    icon.setDevicePixelRatio(ratio);
+    Image2->setPixmap(icon);
     Image2->setAlignment(Qt::AlignCenter);
     Image2->setGeometry(8, 8, 33, 33);
 

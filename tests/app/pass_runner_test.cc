@@ -91,3 +91,24 @@ TEST_F(PassRunnerTest, AFinishedLargeTreeIsShownWithoutAnotherPass) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PassRunnerTest, AStoredLevelCountFarBeyondReachNeitherHoldsUpStartNorClose) {
+    {
+        SettingsStore store;
+        store.setInteger(1000000000, "Sylvanor.NumOfBranch");
+        store.setInteger(3, "Option.NumberOfDivision");
+        store.setBool(true, "Option.WindingBranch");
+        store.synchronize();
+    }
+    auto form = Open();
+    // The first tree is worked out aside (at the most levels a pass draws): the window is
+    // there at once, and closing it stops the pass.
+    EXPECT_TRUE(form->Passes()->Busy());
+    EXPECT_EQ(form->params.NB, 1000000000);
+    form->close();
+    form.reset();
+}
+
+}  // namespace
