@@ -45,6 +45,13 @@ TEST_F(PassRunnerTest, AHandlerAndThePaintAfterItRasteriseOnceAndExportSeesTheLa
     const int rasterised = form->passes.rasterised;
     form->TreeBitmap();
     EXPECT_EQ(form->passes.rasterised, rasterised);
+
+    // Pass after pass at one size, the pixels go into the same bitmap: none is allocated anew.
+    const uchar* pixels = form->TreeBitmap().constBits();
+    for (int i = 0; i < 3; ++i) {
+        form->Image1->repaint();
+        EXPECT_EQ(form->TreeBitmap().constBits(), pixels);
+    }
 }
 
 TEST_F(PassRunnerTest, ALargeTreeIsWorkedOutAsideAndANewerChangeOvertakesIt) {
