@@ -89,20 +89,27 @@ QString Unjoined(QString text) {
     return text;
 }
 
+/// Why no recipe came from the file called name.
+QString Failure(const QString& name, const QString& reason) {
+    return QStringLiteral("Cannot read a recipe from \"%1\": %2").arg(name, reason);
+}
+
 }  // namespace
 
 QString ReadPictureRecipe(const QString& path, PassRecipe& recipe) {
-    auto failure = [&](const QString& reason) {
-        return QStringLiteral("Cannot read a recipe from \"%1\": %2").arg(path, reason);
-    };
+    auto failure = [&](const QString& reason) { return Failure(path, reason); };
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return failure(file.errorString());
     if (file.size() > kLargestPictureFile) return failure(QStringLiteral("the file is too large"));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) return failure(file.errorString());
+    return ReadPictureRecipeBytes(bytes, path, recipe);
+}
 
+QString ReadPictureRecipeBytes(const QByteArray& bytes, const QString& name, PassRecipe& recipe) {
+    auto failure = [&](const QString& reason) { return Failure(name, reason); };
     QString text;
-    const QString suffix = QFileInfo(path).suffix().toLower();
+    const QString suffix = QFileInfo(name).suffix().toLower();
     if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a")) {
         text = GifRecipe(bytes);
     } else if (bytes.startsWith("BM")) {
