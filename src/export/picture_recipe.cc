@@ -114,7 +114,7 @@ QString ReadPictureRecipeBytes(const QByteArray& bytes, const QString& name, Pas
         text = GifRecipe(bytes);
     } else if (bytes.startsWith("BM")) {
         text = QString::fromUtf8(GapText(bytes));
-    } else if (bytes.startsWith("II*") || bytes.startsWith("MM\0*")) {
+    } else if (bytes.startsWith("II*") || bytes.startsWith(QByteArrayView("MM\0*", 4))) {
         text = QString::fromUtf8(TiffDescription(bytes));
     } else if (suffix == QLatin1String("svg") || bytes.trimmed().startsWith("<?xml") ||
                bytes.trimmed().startsWith("<svg")) {

@@ -77,6 +77,7 @@ TEST_F(PictureRecipeTest, APictureWithoutARecipeOrWithABadOneIsRefusedAndChanges
         {plainPng, "the picture holds no recipe"},
         {Write("plain.svg", Encoded("svg", nullptr)), "the picture holds no recipe"},
         {Write("noise.png", QByteArray(3000, '\x5a')), "not a picture of a known kind"},
+        {Write("mm.tif", "MM is not the start of a TIFF"), "not a picture of a known kind"},
         {withText("damaged.png", QString::fromStdString(damaged)), "TW: \"lots\" is not"},
         {withText("future.png", "Sylvanor-Recipe 7\nTW=3"), "recipe version 7 is not known"},
         {Write("cut.png", png.left(60)), "the picture holds no recipe"},  // cut inside it
