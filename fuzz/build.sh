@@ -5,7 +5,7 @@
 # Debian ships it. Needs clang and libclang-rt-14-dev (Debian 12).
 #
 # To add a target: write fuzz/<name>.cc, add a line "<name> <sources ...>" to `targets` below,
-# and put a few real inputs into fuzz/corpus/<name>/.
+# and put a few real inputs into fuzz/corpus/<name>/. Libraries beyond Qt go on the line too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-fuzz/build}
@@ -13,6 +13,9 @@ out=${1:-fuzz/build}
 targets=(
     "settings_file_check src/store/settings_file_check.cc src/store/setting_keys.cc src/store/checked_text_values.cc src/store/stored_value.cc"
     "colour_text src/store/colour_text.cc"
+    "render_arguments src/cli/render_options.cc src/cli/member_assignment.cc src/cli/member_table.cc src/cli/output_names.cc src/cli/picture_limits.cc src/store/colour_text.cc"
+    "recipe_text src/tree/recipe_text.cc"
+    "picture_recipe src/export/picture_recipe.cc src/export/png_text.cc src/export/bmp_gap.cc src/export/tiff_description.cc src/tree/recipe_text.cc -lgif -ltiff -lz"
 )
 
 cxx=${CXX_FUZZ:-clang++}
@@ -20,7 +23,7 @@ if ! command -v "$cxx" >/dev/null; then
     echo "fuzz/build.sh: $cxx is missing: apt-get install clang libclang-rt-14-dev" >&2
     exit 1
 fi
-read -r -a qt <<<"$(pkg-config --cflags --libs Qt6Core)"
+read -r -a qt <<<"$(pkg-config --cflags --libs Qt6Gui)"
 flags=(-std=c++17 -g -O1 -fPIC -fno-omit-frame-pointer
        -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
        -Wall -Wextra -Isrc)

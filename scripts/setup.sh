@@ -16,12 +16,12 @@ if [ "${1:-}" = --run ]; then mode=run; fi
 run_packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-image-formats-plugins libgl-dev
-    libgif-dev libimagequant-dev libtiff-dev fonts-noto-cjk
+    libgif-dev libimagequant-dev libtiff-dev zlib1g-dev fonts-noto-cjk
 )
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-image-formats-plugins qt6-svg-dev libgl-dev
-    libgif-dev libimagequant-dev libtiff-dev
+    libgif-dev libimagequant-dev libtiff-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool x11-utils imagemagick fonts-noto-cjk openbox
     desktop-file-utils appstream man-db

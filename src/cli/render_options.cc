@@ -352,10 +352,11 @@ std::optional<UsageError> CheckTogether(RenderOptions& o, const QSet<QString>& g
     if (o.sheetColumns && o.count != 1)
         return error("--sheet draws one picture: leave out --count");
 
-    if (!has("format")) {
+    // --grow wrote "gif" above: a growing tree is a GIF on standard output too.
+    if (!has("format") && !o.grow) {
         if (o.toStandardOutput()) {
             o.format = QStringLiteral("png");
-        } else if (!o.grow) {
+        } else {
             o.format = FormatOf(QFileInfo(OutputName(o.output, 1, 1)).suffix());
             if (o.format.isEmpty())
                 return error("-o: " + Quoted(o.output) +

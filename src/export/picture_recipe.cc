@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "export/bmp_gap.h"
+#include "export/png_text.h"
 #include "export/tiff_description.h"
 #include "tree/recipe_text.h"
 
@@ -18,6 +19,10 @@ namespace {
 
 /// Pictures larger than this are no tree picture; reading them whole would only cost memory.
 constexpr qint64 kLargestPictureFile = 1LL << 30;
+
+/// A recipe is some six hundred bytes; a compressed text a thousand times longer is none, and
+/// inflating it without a bound could take all the memory there is.
+constexpr qsizetype kLargestRecipeText = 1 << 20;
 
 /// The text of the first <metadata> element that holds a recipe.
 QString SvgRecipe(const QByteArray& bytes) {
@@ -79,7 +84,7 @@ QString GifRecipe(const QByteArray& bytes) {
     return found;
 }
 
-/// Qt's PNG and JPEG readers give a text with its lines joined by spaces. No key or value of a
+/// Qt's JPEG reader gives a text with its lines joined by spaces. No key or value of a
 /// recipe holds a space, so every space but the one after the heading ends a line again.
 QString Unjoined(QString text) {
     if (text.contains(u'\n')) return text;
@@ -89,25 +94,36 @@ QString Unjoined(QString text) {
     return text;
 }
 
+/// Why no recipe came from the file called name.
+QString Failure(const QString& name, const QString& reason) {
+    return QStringLiteral("Cannot read a recipe from \"%1\": %2").arg(name, reason);
+}
+
 }  // namespace
 
 QString ReadPictureRecipe(const QString& path, PassRecipe& recipe) {
-    auto failure = [&](const QString& reason) {
-        return QStringLiteral("Cannot read a recipe from \"%1\": %2").arg(path, reason);
-    };
+    auto failure = [&](const QString& reason) { return Failure(path, reason); };
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return failure(file.errorString());
     if (file.size() > kLargestPictureFile) return failure(QStringLiteral("the file is too large"));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) return failure(file.errorString());
+    return ReadPictureRecipeBytes(bytes, path, recipe);
+}
 
+QString ReadPictureRecipeBytes(const QByteArray& bytes, const QString& name, PassRecipe& recipe) {
+    auto failure = [&](const QString& reason) { return Failure(name, reason); };
     QString text;
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a")) {
+    const QString suffix = QFileInfo(name).suffix().toLower();
+    if (bytes.startsWith(QByteArrayView(kPngSignature, sizeof kPngSignature - 1))) {
+        QString problem;
+        text = PngText(bytes, kRecipeKey, kLargestRecipeText, problem);
+        if (!problem.isEmpty()) return failure(problem);
+    } else if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a")) {
         text = GifRecipe(bytes);
     } else if (bytes.startsWith("BM")) {
         text = QString::fromUtf8(GapText(bytes));
-    } else if (bytes.startsWith("II*") || bytes.startsWith("MM\0*")) {
+    } else if (bytes.startsWith("II*") || bytes.startsWith(QByteArrayView("MM\0*", 4))) {
         text = QString::fromUtf8(TiffDescription(bytes));
     } else if (suffix == QLatin1String("svg") || bytes.trimmed().startsWith("<?xml") ||
                bytes.trimmed().startsWith("<svg")) {

@@ -8,6 +8,7 @@
 //   SVG   a <metadata> element
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include "tree/pass_recipe.h"
@@ -20,3 +21,8 @@ inline constexpr char kRecipeKey[] = "Sylvanor-Recipe";
 /// be read, is no picture of a known kind, holds no recipe, or holds one that is damaged, of an
 /// unknown version or out of range.
 QString ReadPictureRecipe(const QString& path, PassRecipe& recipe);
+
+/// Reads the recipe kept in a picture file's bytes, as ReadPictureRecipe does once it has read
+/// the file; name stands for the file in the messages, and its extension ".svg" marks an SVG
+/// picture that lacks its XML heading.
+QString ReadPictureRecipeBytes(const QByteArray& bytes, const QString& name, PassRecipe& recipe);

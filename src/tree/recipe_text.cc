@@ -171,9 +171,11 @@ const std::vector<Field>& Fields() {
              int w, h;
              if (!ReadPair<int>(v, w, h, ReadInt))
                  return Quoted(v) + " is not WIDTHxHEIGHT, for example 800x600";
-             // The picture is four pixels narrower and 198 lower than the window.
-             if (w - 4 < 1 || h - 198 < 1 || w - 4 > kLargestRecipeSide ||
-                 h - 198 > kLargestRecipeSide)
+             // The picture is four pixels narrower and 198 lower than the window; worked out
+             // in 64 bits, since a side near -2^31 has no int below it.
+             const int64_t pictureW = int64_t{w} - 4, pictureH = int64_t{h} - 198;
+             if (pictureW < 1 || pictureH < 1 || pictureW > kLargestRecipeSide ||
+                 pictureH > kLargestRecipeSide)
                  return Quoted(v) + " gives a picture outside 1x1 to " +
                         Integer(kLargestRecipeSide) + "x" + Integer(kLargestRecipeSide);
              r.window.width = w;

@@ -1,39 +1,8 @@
 #include "desktop_tools.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
-#include <QThread>
 
-QString Tool(const char* name) { return QStandardPaths::findExecutable(QString::fromLatin1(name)); }
-
-QByteArray RunTool(const QString& program, const QStringList& args, int timeoutMs) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(timeoutMs) || p.exitCode() != 0) return {};
-    return p.readAllStandardOutput();
-}
-
-QString ProgramPath() {
-    const QByteArray build = qgetenv("SYLVANOR_BUILD_DIR");
-    const QString dir = build.isEmpty() ? QCoreApplication::applicationDirPath() + "/.."
-                                        : QString::fromLocal8Bit(build);
-    return dir + "/src/sylvanor";
-}
-
-unsigned long WaitForWindow(const QString& title, int timeoutMs) {
-    QElapsedTimer clock;
-    clock.start();
-    do {
-        const QByteArray found =
-            RunTool(Tool("xdotool"), {"search", "--name", "^" + title + "$"}).trimmed();
-        if (!found.isEmpty()) return found.split('\n').first().toULong();
-        QThread::msleep(100);
-    } while (clock.elapsed() < timeoutMs);
-    return 0;
-}
+#include "live_program.h"
 
 WindowRects RectsOf(unsigned long window) {
     const QString id = QString::number(window);

@@ -3,27 +3,20 @@
 // keeps the new level count in the store.
 //
 // The outer test starts this same test program again under xvfb-run, where the inner test
-// drives the program with xdotool and looks at it with ImageMagick's import.
+// drives the program with xdotool and looks at it with ImageMagick's import (live_program.h).
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QThread>
-#include <iostream>
 
-#include "desktop_tools.h"
+#include "live_program.h"
 #include "store/settings_store.h"
 #include "x11_close.h"
 
 namespace {
-
-constexpr char kInside[] = "SYLVANOR_END_TO_END_INSIDE";
 
 /// Processor time (user and system) the process has used, in clock ticks.
 long long CpuTicks(qint64 pid) {
@@ -37,83 +30,31 @@ long long CpuTicks(qint64 pid) {
 }
 
 TEST(EndToEnd, TheProgramUnderAVirtualDisplay) {
-    if (qEnvironmentVariableIsSet(kInside)) GTEST_SKIP() << "this is the inner run";
-    for (const char* tool : {"xvfb-run", "xdotool", "import"}) {
-        if (Tool(tool).isEmpty()) GTEST_SKIP() << tool << " is not installed";
-    }
-    ASSERT_TRUE(QFile::exists(ProgramPath())) << ProgramPath().toStdString();
-
-    QProcess inner;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(kInside, "1");
-    inner.setProcessEnvironment(env);
-    inner.setProcessChannelMode(QProcess::MergedChannels);
-    inner.start(Tool("xvfb-run"),
-                {"-a", "-s", "-screen 0 1024x768x24", QCoreApplication::applicationFilePath(),
-                 "--gtest_filter=EndToEndInside.*"});
-    ASSERT_TRUE(inner.waitForFinished(120000));
-    const QByteArray output = inner.readAll();
-    EXPECT_EQ(inner.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    RunInnerTestsUnderXvfb("EndToEndInside.*", "1024x768x24", {"xdotool", "import"}, 120000);
 }
 
-class EndToEndInside : public ::testing::Test {
+class EndToEndInside : public LiveProgramTest {
 protected:
-    void SetUp() override {
-        if (!qEnvironmentVariableIsSet(kInside)) GTEST_SKIP() << "runs only under xvfb-run";
-        ASSERT_TRUE(work.isValid());
-    }
-
-    void TearDown() override {
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished(5000);
-        }
-        if (HasFailure()) {
-            work.setAutoRemove(false);
-            std::cerr << "Screenshots and store kept in " << work.path().toStdString() << "\n";
-        }
-    }
-
     /// The whole screen, as the user sees it.
     QImage Screenshot(const QString& name) {
         const QString file = work.filePath(name + ".png");
         RunTool(Tool("import"), {"-window", "root", file});
         return QImage(file);
     }
-
-    QTemporaryDir work;
-    QProcess program;
 };
 
 TEST_F(EndToEndInside, StartGrowCloseAndKeepTheCount) {
     // A new user: empty home, nothing stored.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("QT_QPA_PLATFORM");
-    env.remove(kInside);
-    env.insert("HOME", work.filePath("home"));
-    env.insert("XDG_CONFIG_HOME", work.filePath("config"));
-    env.insert("XDG_RUNTIME_DIR", work.path());
-    program.setProcessEnvironment(env);
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(ProgramPath(), {});
-    ASSERT_TRUE(program.waitForStarted(10000));
-
-    QByteArray window;
-    QElapsedTimer clock;
-    clock.start();
-    while (window.isEmpty() && clock.elapsed() < 15000) {
-        window = RunTool(Tool("xdotool"), {"search", "--name", "^Sylvanor for MacOSX$"}).trimmed();
-        if (window.isEmpty()) QThread::msleep(100);
-    }
-    ASSERT_FALSE(window.isEmpty()) << "no window came up";
-    window = window.split('\n').first();
+    ASSERT_TRUE(StartProgram());
+    const unsigned long window = WaitForWindow("Sylvanor for MacOSX", 15000);
+    ASSERT_NE(window, 0u) << "no window came up";
 
     // No window manager: the window stands at 0, 0 at its default 800 x 600, and the trunk,
     // 23 pixels thick and 115 long, stands on the picture's bottom edge at x 400 (y 402).
     const QColor trunk(0x54, 0x30, 0x0E);
     QImage shot;
-    clock.restart();
+    QElapsedTimer clock;
+    clock.start();
     do {
         QThread::msleep(200);
         shot = Screenshot("start");
@@ -138,7 +79,7 @@ TEST_F(EndToEndInside, StartGrowCloseAndKeepTheCount) {
     QThread::msleep(500);
     Screenshot("grown");
 
-    ASSERT_TRUE(AskWindowToClose(qgetenv("DISPLAY"), window.toULong()));
+    ASSERT_TRUE(AskWindowToClose(qgetenv("DISPLAY"), window));
     ASSERT_TRUE(program.waitForFinished(10000)) << "the window did not close";
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);

@@ -2,90 +2,31 @@
 // while a very large tree is worked out the panel still answers at once, and on a screen scaled
 // two times the tree is drawn with twice the pixels, not enlarged.
 //
-// As in the end-to-end test, the outer test starts this test program again under xvfb-run,
-// where the inner tests drive the program with xdotool and read the screen directly.
+// The outer tests start this test program again under xvfb-run (live_program.h), where the
+// inner tests drive the program with xdotool and read the screen directly.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QThread>
 #include <iostream>
 
+#include "live_program.h"
 #include "store/settings_store.h"
 #include "tree/presets.h"
 #include "x11_grab.h"
 
 namespace {
 
-constexpr char kInside[] = "SYLVANOR_LIVE_WINDOW_INSIDE";
-
-QString Tool(const char* name) { return QStandardPaths::findExecutable(QString::fromLatin1(name)); }
-
-QByteArray RunTool(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(20000) || p.exitCode() != 0) return {};
-    return p.readAllStandardOutput();
-}
-
-QString ProgramPath() {
-    const QByteArray build = qgetenv("SYLVANOR_BUILD_DIR");
-    const QString dir = build.isEmpty() ? QCoreApplication::applicationDirPath() + "/.."
-                                        : QString::fromLocal8Bit(build);
-    return dir + "/src/sylvanor";
-}
-
-/// Runs the inner tests named by `filter` under a virtual display of `screen` (WxHxD).
-void RunInside(const char* filter, const char* screen) {
-    for (const char* tool : {"xvfb-run", "xdotool"})
-        if (Tool(tool).isEmpty()) GTEST_SKIP() << tool << " is not installed";
-    ASSERT_TRUE(QFile::exists(ProgramPath())) << ProgramPath().toStdString();
-    QProcess inner;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(kInside, "1");
-    inner.setProcessEnvironment(env);
-    inner.setProcessChannelMode(QProcess::MergedChannels);
-    inner.start(Tool("xvfb-run"), {"-a", "-s", QString("-screen 0 %1").arg(screen),
-                                   QCoreApplication::applicationFilePath(),
-                                   QString("--gtest_filter=%1").arg(filter)});
-    ASSERT_TRUE(inner.waitForFinished(180000));
-    const QByteArray output = inner.readAll();
-    EXPECT_EQ(inner.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
-}
-
 TEST(LiveWindow, ThePanelAnswersWhileALargeTreeIsWorkedOut) {
-    if (qEnvironmentVariableIsSet(kInside)) GTEST_SKIP() << "this is the inner run";
-    RunInside("LiveWindowInside.PanelAnswers*", "1024x768x24");
+    RunInnerTestsUnderXvfb("LiveWindowInside.PanelAnswers*", "1024x768x24", {"xdotool"}, 180000);
 }
 
 TEST(LiveWindow, AScreenScaledTwiceShowsASharpTree) {
-    if (qEnvironmentVariableIsSet(kInside)) GTEST_SKIP() << "this is the inner run";
-    RunInside("LiveWindowInside.Sharp*", "1800x1400x24");
+    RunInnerTestsUnderXvfb("LiveWindowInside.Sharp*", "1800x1400x24", {"xdotool"}, 180000);
 }
 
-class LiveWindowInside : public ::testing::Test {
+class LiveWindowInside : public LiveProgramTest {
 protected:
-    void SetUp() override {
-        if (!qEnvironmentVariableIsSet(kInside)) GTEST_SKIP() << "runs only under xvfb-run";
-        ASSERT_TRUE(work.isValid());
-    }
-
-    void TearDown() override {
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished(5000);
-        }
-        if (HasFailure()) {
-            work.setAutoRemove(false);
-            std::cerr << "Store kept in " << work.path().toStdString() << "\n";
-        }
-    }
-
     /// Stores the tree and the level limit, then starts the program on them.
     void Start(const TreeParameters& p, int levelLimit, const QStringList& extraEnv = {}) {
         const QString config = work.filePath("config");
@@ -111,18 +52,7 @@ protected:
             store.synchronize();
         }
         SettingsStore::UseFile(QString());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove("QT_QPA_PLATFORM");
-        env.remove(kInside);
-        env.insert("HOME", work.filePath("home"));
-        env.insert("XDG_CONFIG_HOME", config);
-        env.insert("XDG_RUNTIME_DIR", work.path());
-        for (const QString& pair : extraEnv)
-            env.insert(pair.section('=', 0, 0), pair.section('=', 1));
-        program.setProcessEnvironment(env);
-        program.setProcessChannelMode(QProcess::ForwardedChannels);
-        program.start(ProgramPath(), {});
-        ASSERT_TRUE(program.waitForStarted(10000));
+        ASSERT_TRUE(StartProgram(extraEnv));
     }
 
     /// Waits until `area` of the screen holds a colour other than white and grey: a tree.
@@ -145,9 +75,6 @@ protected:
         RunTool(Tool("xdotool"), {"mousemove", "--sync", QString::number(x), QString::number(y)});
         RunTool(Tool("xdotool"), {"click", "1"});
     }
-
-    QTemporaryDir work;
-    QProcess program;
 };
 
 TEST_F(LiveWindowInside, PanelAnswersWhileALargeTreeIsWorkedOut) {

@@ -2,56 +2,35 @@
 // its own time: a stored size below the smallest opens laid out for the size the window gets,
 // with its frame where it was stored, and that is what the next run finds stored, every run.
 //
-// As in the end-to-end test, the outer test starts this test program again under xvfb-run;
-// the inner test starts openbox there and then the program, twice per stored geometry.
+// The outer test starts this test program again under xvfb-run (live_program.h); the inner
+// test starts openbox there and then the program, twice per stored geometry.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QThread>
 #include <functional>
-#include <iostream>
 
 #include "desktop_tools.h"
+#include "live_program.h"
 #include "store/settings_store.h"
 #include "x11_close.h"
 
 namespace {
 
-constexpr char kInside[] = "SYLVANOR_WINDOW_MANAGER_INSIDE";
-
 TEST(WindowManager, StoredSizesBelowTheSmallestUnderOpenbox) {
-    if (qEnvironmentVariableIsSet(kInside)) GTEST_SKIP() << "this is the inner run";
-    for (const char* tool : {"xvfb-run", "openbox", "xdotool", "xprop", "xwininfo", "import"}) {
-        if (Tool(tool).isEmpty()) GTEST_SKIP() << tool << " is not installed";
-    }
-    ASSERT_TRUE(QFile::exists(ProgramPath())) << ProgramPath().toStdString();
-
-    QProcess inner;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(kInside, "1");
-    inner.setProcessEnvironment(env);
-    inner.setProcessChannelMode(QProcess::MergedChannels);
-    inner.start(Tool("xvfb-run"),
-                {"-a", "-s", "-screen 0 1024x768x24", QCoreApplication::applicationFilePath(),
-                 "--gtest_filter=WindowManagerInside.*"});
-    ASSERT_TRUE(inner.waitForFinished(240000));
-    const QByteArray output = inner.readAll();
-    EXPECT_EQ(inner.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    RunInnerTestsUnderXvfb("WindowManagerInside.*", "1024x768x24",
+                           {"openbox", "xdotool", "xprop", "xwininfo", "import"}, 240000);
 }
 
-class WindowManagerInside : public ::testing::Test {
+class WindowManagerInside : public LiveProgramTest {
 protected:
     void SetUp() override {
-        if (!qEnvironmentVariableIsSet(kInside)) GTEST_SKIP() << "runs only under xvfb-run";
-        ASSERT_TRUE(work.isValid());
+        LiveProgramTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         wm.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         // Ready once it has run its start-up command: a window mapped before that may never be
         // managed, while the root window already names the window manager.
@@ -66,15 +45,10 @@ protected:
 
     void TearDown() override {
         SettingsStore::UseFile(QString());
-        for (QProcess* p : {&program, &wm}) {
-            if (p->state() != QProcess::NotRunning) {
-                p->kill();
-                p->waitForFinished(5000);
-            }
-        }
-        if (HasFailure()) {
-            work.setAutoRemove(false);
-            std::cerr << "Screenshots and stores kept in " << work.path().toStdString() << "\n";
+        LiveProgramTest::TearDown();  // the program first, then its window manager
+        if (wm.state() != QProcess::NotRunning) {
+            wm.kill();
+            wm.waitForFinished(5000);
         }
     }
 
@@ -86,16 +60,7 @@ protected:
     /// would. Where the window was; the last screenshot stays in lastShot.
     WindowRects RunOnce(const QString& shot,
                         const std::function<bool(const QImage&, const WindowRects&)>& shows) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove("QT_QPA_PLATFORM");
-        env.remove(kInside);
-        env.insert("HOME", work.filePath("home"));
-        env.insert("XDG_CONFIG_HOME", work.filePath("config"));
-        env.insert("XDG_RUNTIME_DIR", work.path());
-        program.setProcessEnvironment(env);
-        program.setProcessChannelMode(QProcess::ForwardedChannels);
-        program.start(ProgramPath(), {});
-        if (!program.waitForStarted(10000)) return {};
+        if (!StartProgram()) return {};
         const unsigned long window = WaitForWindow("Sylvanor for MacOSX", 20000);
         EXPECT_NE(window, 0u) << "no window came up";
         if (window == 0) return {};
@@ -125,9 +90,7 @@ protected:
         return rects;
     }
 
-    QTemporaryDir work;
     QProcess wm;
-    QProcess program;
     QImage lastShot;
 };
 

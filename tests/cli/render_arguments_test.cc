@@ -120,6 +120,7 @@ const ArgumentCase kCases[] = {
     {{"--grow", "@g.gif", "--sheet", "2x2"}, 2, "--grow and --sheet", {}, ""},
     {{"--delay", "100", "-o", "@t.png"}, 2, "--delay: only --grow shows frames", {}, ""},
     {{"--grow", "@g.gif", "--delay", "-5"}, 2, "--delay: \"-5\" is not a whole number", {}, ""},
+    {{"--grow", "-", "--quality", "50"}, 2, "only JPEG has a quality, and this writes GIF", {}, ""},
     {{"--defaults", "-o", "@t.png"},
      2,
      "--defaults ignores the stored settings and --settings",

@@ -69,6 +69,9 @@ TEST_F(PictureRecipeTest, APictureWithoutARecipeOrWithABadOneIsRefusedAndChanges
     std::string damaged = RecipeText(recipe);
     damaged.replace(damaged.find("TW=20"), 5, "TW=lots");
     const QByteArray png = Encoded("png", &recipe);
+    // Its recipe chunk claiming 1.8 gigabytes, which were once set aside for it.
+    QByteArray lying = png;
+    lying.replace(lying.indexOf("zTXt") - 4, 4, QByteArray::fromHex("6F720123"));
     const struct {
         QString path;
         const char* says;
@@ -77,9 +80,11 @@ TEST_F(PictureRecipeTest, APictureWithoutARecipeOrWithABadOneIsRefusedAndChanges
         {plainPng, "the picture holds no recipe"},
         {Write("plain.svg", Encoded("svg", nullptr)), "the picture holds no recipe"},
         {Write("noise.png", QByteArray(3000, '\x5a')), "not a picture of a known kind"},
+        {Write("mm.tif", "MM is not the start of a TIFF"), "not a picture of a known kind"},
         {withText("damaged.png", QString::fromStdString(damaged)), "TW: \"lots\" is not"},
         {withText("future.png", "Sylvanor-Recipe 7\nTW=3"), "recipe version 7 is not known"},
         {Write("cut.png", png.left(60)), "the picture holds no recipe"},  // cut inside it
+        {Write("lying.png", lying), "the picture holds no recipe"},
     };
     for (const auto& c : cases) {
         PassRecipe kept = recipe;

@@ -78,6 +78,8 @@ TEST(RecipeText, BadTextIsRefusedWithItsReasonAndChangesNothing) {
         {replaced("Window=800x600", "Window=800"), "Window: \"800\" is not WIDTHxHEIGHT"},
         {replaced("Window=800x600", "Window=20004x600"), "outside 1x1 to 16384x16384"},
         {replaced("Window=800x600", "Window=4x600"), "outside 1x1"},
+        {replaced("Window=800x600", "Window=-2147483648x600"), "outside 1x1"},
+        {replaced("Window=800x600", "Window=800x-2147483648"), "outside 1x1"},
         {replaced("Image=800x402", "Image=800xinf"), "Image: "},
         {replaced("State=0", "State=-1"), "State: \"-1\" is not a whole number from 0"},
         {replaced("TW=20", "TW=20\nTW=21"), "TW is given twice"},

@@ -1,0 +1,45 @@
+// The renderer's command line on any arguments: the input is split on NUL bytes into the
+// arguments after the program's name. Beyond not crashing, what it accepts keeps the promises
+// drawing relies on: a known format, a file to write, a picture within the caps.
+#include <QByteArray>
+#include <QStringList>
+#include <cstddef>
+#include <cstdint>
+
+#include "cli/output_names.h"
+#include "cli/picture_limits.h"
+#include "cli/render_options.h"
+
+namespace {
+
+bool KnownFormat(const QString& format) {
+    for (const char* known : {"jpeg", "tiff", "gif", "png", "bmp", "svg"})
+        if (format == QLatin1String(known)) return true;
+    return false;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    QStringList arguments{QStringLiteral("sylvanor-render")};
+    if (!bytes.isEmpty())
+        for (const QByteArray& piece : bytes.split('\0')) arguments << QString::fromUtf8(piece);
+
+    const auto parsed = ParseRenderArguments(arguments);
+    if (const auto* error = std::get_if<UsageError>(&parsed)) {
+        if (error->message.isEmpty()) __builtin_trap();
+        return 0;
+    }
+    const RenderOptions& o = std::get<RenderOptions>(parsed);
+    if (o.action != RenderOptions::Action::Draw) return 0;
+    if (o.output.isEmpty() || !KnownFormat(o.format)) __builtin_trap();
+    if (o.pictureWidth() < 1 || o.pictureHeight() < 1) __builtin_trap();
+    if (o.pictureWidth() > kMaxPictureSide || o.pictureHeight() > kMaxPictureSide) __builtin_trap();
+    if (!(o.scale > 0) || o.count < 1 || (o.quality != -1 && o.format != QLatin1String("jpeg")))
+        __builtin_trap();
+    if (o.grow && o.format != QLatin1String("gif")) __builtin_trap();
+    // The names a batch writes are made from the accepted pattern without a fault.
+    if (!o.toStandardOutput() && OutputName(o.output, o.count, o.count).isEmpty()) __builtin_trap();
+    return 0;
+}

@@ -1,0 +1,19 @@
+// A PNG file's text chunk, read without the PNG decoder. Qt lifts the decoder's limits on
+// ancillary chunks, so through it a few hundred bytes that claim a two-gigabyte text chunk are
+// given two gigabytes, and a compressed text is inflated to any size. Here every length is held
+// to the bytes that are there and a text to the size the caller can use.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+/// The first tEXt, zTXt or iTXt chunk whose keyword is `key`, as text (tEXt and zTXt are
+/// Latin-1, iTXt UTF-8). Chunks whose CRC does not match are passed over, as PNG readers do
+/// with a damaged ancillary chunk, and the walk ends where a chunk runs past the end of the
+/// bytes (a file cut short). Empty when there is no such chunk; when there is one that cannot
+/// be read (its compressed text is damaged, or longer than `largest` bytes once inflated),
+/// empty with the reason in `problem`.
+QString PngText(const QByteArray& png, const char* key, qsizetype largest, QString& problem);
+
+/// The eight bytes every PNG file begins with.
+inline constexpr char kPngSignature[] = "\x89PNG\r\n\x1a\n";

@@ -1,0 +1,100 @@
+#include "live_program.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QThread>
+#include <iostream>
+
+namespace {
+
+/// Set in the inner run, so that the outer tests skip there and the inner ones run only there.
+constexpr char kInside[] = "SYLVANOR_UNDER_XVFB";
+
+}  // namespace
+
+QString Tool(const char* name) { return QStandardPaths::findExecutable(QString::fromLatin1(name)); }
+
+QByteArray RunTool(const QString& program, const QStringList& args, int timeoutMs) {
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(timeoutMs) || p.exitCode() != 0) return {};
+    return p.readAllStandardOutput();
+}
+
+QString ProgramPath() {
+    const QByteArray build = qgetenv("SYLVANOR_BUILD_DIR");
+    const QString dir = build.isEmpty() ? QCoreApplication::applicationDirPath() + "/.."
+                                        : QString::fromLocal8Bit(build);
+    return dir + "/src/sylvanor";
+}
+
+bool InsideXvfb() { return qEnvironmentVariableIsSet(kInside); }
+
+void RunInnerTestsUnderXvfb(const QString& filter, const QString& screen, const QStringList& tools,
+                            int timeoutMs) {
+    if (InsideXvfb()) GTEST_SKIP() << "this is the inner run";
+    for (const QString& tool : QStringList{"xvfb-run"} + tools) {
+        if (Tool(tool.toLatin1().constData()).isEmpty())
+            GTEST_SKIP() << tool.toStdString() << " is not installed";
+    }
+    ASSERT_TRUE(QFile::exists(ProgramPath())) << ProgramPath().toStdString();
+
+    QProcess inner;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kInside, "1");
+    inner.setProcessEnvironment(env);
+    inner.setProcessChannelMode(QProcess::MergedChannels);
+    inner.start(Tool("xvfb-run"),
+                {"-a", "-s", "-screen 0 " + screen, QCoreApplication::applicationFilePath(),
+                 "--gtest_filter=" + filter});
+    ASSERT_TRUE(inner.waitForFinished(timeoutMs));
+    const QByteArray output = inner.readAll();
+    EXPECT_EQ(inner.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+}
+
+unsigned long WaitForWindow(const QString& title, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        const QByteArray found =
+            RunTool(Tool("xdotool"), {"search", "--name", "^" + title + "$"}).trimmed();
+        if (!found.isEmpty()) return found.split('\n').first().toULong();
+        QThread::msleep(100);
+    } while (clock.elapsed() < timeoutMs);
+    return 0;
+}
+
+void LiveProgramTest::SetUp() {
+    if (!InsideXvfb()) GTEST_SKIP() << "runs only under xvfb-run";
+    ASSERT_TRUE(work.isValid());
+}
+
+void LiveProgramTest::TearDown() {
+    if (program.state() != QProcess::NotRunning) {
+        program.kill();
+        program.waitForFinished(5000);
+    }
+    if (HasFailure()) {
+        work.setAutoRemove(false);
+        std::cerr << "Screenshots and stores kept in " << work.path().toStdString() << "\n";
+    }
+}
+
+bool LiveProgramTest::StartProgram(const QStringList& environment) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("QT_QPA_PLATFORM");
+    env.remove(kInside);
+    env.insert("HOME", work.filePath("home"));
+    env.insert("XDG_CONFIG_HOME", work.filePath("config"));
+    env.insert("XDG_RUNTIME_DIR", work.path());
+    for (const QString& pair : environment)
+        env.insert(pair.section('=', 0, 0), pair.section('=', 1));
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(ProgramPath(), {});
+    return program.waitForStarted(10000);
+}
