@@ -1,10 +1,8 @@
 #include "render/rasterise.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -83,20 +81,26 @@ void ClearTo(QImage& image, uint32_t argb) { image.fill(QColor::fromRgba(argb));
 /// path that reaches it, so more bands than cores only repeat work.
 std::vector<int> BandCuts(const std::vector<Placement>& placement, size_t first, int height,
                           int bands) {
-    std::vector<double> work(static_cast<size_t>(height) + 1, 0.0);
+    // Each operation's work spread over the rows it covers: a fixed part (setting up a stroke or
+    // a stamp) and a part that grows with the area a stroke fills.
+    std::vector<double> perRow(static_cast<size_t>(height) + 1, 0.0);  // differences
     double total = 0;
     for (size_t i = first; i < placement.size(); ++i) {
         const Placement& p = placement[i];
         if (!(p.top <= p.bottom)) continue;
-        const double middle = std::clamp((p.top + p.bottom) / 2, 0.0, double(height));
-        const double weight = 1 + p.thickness;
-        work[static_cast<size_t>(middle)] += weight;
+        const double top = std::clamp(p.top, 0.0, double(height - 1));
+        const double bottom = std::clamp(p.bottom, top, double(height - 1));
+        const double tall = bottom - top + 1;
+        const double weight = 2 + p.thickness * tall / 32;
+        perRow[static_cast<size_t>(top)] += weight / tall;
+        perRow[static_cast<size_t>(bottom) + 1] -= weight / tall;
         total += weight;
     }
     std::vector<int> cuts{0};
-    double sum = 0;
+    double rate = 0, sum = 0;
     for (int y = 0; y < height; ++y) {
-        sum += work[static_cast<size_t>(y)];
+        rate += perRow[static_cast<size_t>(y)];
+        sum += rate;
         const bool share = sum >= total * static_cast<double>(cuts.size()) / bands;
         if (share && y + 1 - cuts.back() >= kFewestBandRows &&
             height - (y + 1) >= kFewestBandRows && static_cast<int>(cuts.size()) < bands)
@@ -138,16 +142,10 @@ bool RasteriseInto(const PassPicture& picture, const RasterOptions& options, QIm
     }
     const EllipseSprites sprites(picture, scale);
 
-    // QPainter clips a one-pixel line where it leaves the device and steps it anew from there,
-    // which can move it by a pixel. A band is therefore drawn with margins above and below as
-    // tall as the tallest such line, so no line is cut at a band's edge, and only its own rows
-    // are kept: the bands then join without a seam.
-    double tallestThin = 0;
-    for (size_t i = firstShown; i < n; ++i)
-        if (picture.operations[i].kind == DrawOperation::Kind::Path && placement[i].thickness <= 1)
-            tallestThin = std::max(tallestThin, placement[i].bottom - placement[i].top);
-    const int margin = tallestThin > 0 ? static_cast<int>(std::ceil(tallestThin)) + 2 : 0;
-
+    // Every band paints on the whole picture, clipped to its own rows. QPainter steps a
+    // one-pixel line anew where it leaves the device, which could move it by a pixel at a band's
+    // edge; a clip only drops the pixels outside it. So the bands join without a seam, and each
+    // writes (and blends over) only its own rows.
     uchar* const bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
     const int bands = options.bands > 0 ? options.bands : RasterThreadCount();
@@ -155,42 +153,27 @@ bool RasteriseInto(const PassPicture& picture, const RasterOptions& options, QIm
     ParallelFor(static_cast<int>(cuts.size()) - 1, [&](int band) {
         const int y0 = cuts[static_cast<size_t>(band)];
         const int rows = cuts[static_cast<size_t>(band) + 1] - y0;
-        const int above = std::min(margin, y0);
-        const int below = std::min(margin, size.height() - y0 - rows);
-        QImage target(bits + y0 * stride, size.width(), rows, stride,
-                      QImage::Format_ARGB32_Premultiplied);
-        QImage* surface = &target;
-        thread_local QImage scratch;
-        if (above + below > 0) {
-            const int tall = rows + above + below;
-            if (scratch.width() != size.width() || scratch.height() < tall)
-                scratch = QImage(size.width(), tall, QImage::Format_ARGB32_Premultiplied);
-            surface = &scratch;
-        }
-        ClearTo(*surface, background);
-        {
-            QPainter painter(surface);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.translate(0, -(y0 - above));
-            OperationPainter paint(painter, picture, scale);
-            const int from = y0 - above, to = y0 + rows + below;
-            for (size_t i = firstShown; i < n; ++i) {
-                if (options.stop && (i & 1023) == 0 && options.stop->load(std::memory_order_relaxed))
-                    break;
-                const Placement& p = placement[i];
-                if (p.bottom < from || p.top >= to) continue;
-                QPoint at;
-                if (const QImage* stamp = sprites.Stamp(i, at)) {
-                    painter.drawImage(at, *stamp);
-                    continue;
-                }
-                paint.Paint(picture.operations[i], p.thickness);
+        QImage ownRows(bits + y0 * stride, size.width(), rows, stride,
+                       QImage::Format_ARGB32_Premultiplied);
+        ClearTo(ownRows, background);
+        QImage whole(bits, size.width(), size.height(), stride,
+                     QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&whole);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setClipRect(0, y0, size.width(), rows);
+        OperationPainter paint(painter, picture, scale);
+        for (size_t i = firstShown; i < n; ++i) {
+            if (options.stop && (i & 1023) == 0 && options.stop->load(std::memory_order_relaxed))
+                break;
+            const Placement& p = placement[i];
+            if (p.bottom < y0 || p.top >= y0 + rows) continue;
+            QPoint at;
+            if (const QImage* stamp = sprites.Stamp(i, at)) {
+                painter.drawImage(at, *stamp);
+                continue;
             }
+            paint.Paint(picture.operations[i], p.thickness);
         }
-        if (surface != &target)
-            for (int y = 0; y < rows; ++y)
-                std::memcpy(target.scanLine(y), surface->constScanLine(above + y),
-                            static_cast<size_t>(size.width()) * 4);
     });
     return !(options.stop && options.stop->load());
 }

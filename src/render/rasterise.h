@@ -4,9 +4,10 @@
 // horizontal bands that the processor's cores rasterise side by side, each band drawing only the
 // operations that reach it, and leaves and flowers are stamped from small pictures drawn once
 // per pass (sprites). The result stays within a small tolerance of RasterisePlain, the plain
-// replay on one painter in one thread, and it is the same on every machine: no band is cut
-// where another band's stroke could change a pixel, so the pixels do not depend on how many
-// bands (or cores) there are.
+// replay on one painter in one thread (strokes are the very same pixels; only the stamped leaves
+// differ by a little rounding), and it is the same on every machine: each band paints the whole
+// picture clipped to its own rows, so the pixels do not depend on how many bands (or cores)
+// there are.
 #pragma once
 
 #include <QImage>
