@@ -58,6 +58,17 @@ void PlainQPainterReplay(benchmark::State& state, Scene (*make)()) {
     }
 }
 
+/// Working a pass out: the engine recording the operations, as every pass does before anything
+/// is rasterised.
+void WorkOut(benchmark::State& state, Scene (*make)()) {
+    const Scene scene = make();
+    PictureRecorder recorder;
+    for (auto _ : state) {
+        Pass(scene, recorder);
+        benchmark::DoNotOptimize(recorder.picture().operations.data());
+    }
+}
+
 /// Rasterising alone, for telling the engine's share from the rasteriser's.
 void RasteriseOnly(benchmark::State& state, Scene (*make)()) {
     const PassPicture picture = WorkedOut(make());
@@ -111,6 +122,8 @@ SCENE_BENCHMARK(ImagePass, PresetDTwelveLevels800x600, PresetDTwelveLevelsScene,
 SCENE_BENCHMARK(PlainQPainterReplay, TwelveLevels1920x1080, TwelveLevelsFullHdScene);
 SCENE_BENCHMARK(PlainQPainterReplay, PresetD800x600, PresetDScene);
 
+SCENE_BENCHMARK(WorkOut, TwelveLevels1920x1080, TwelveLevelsFullHdScene);
+SCENE_BENCHMARK(WorkOut, PresetD800x600, PresetDScene);
 SCENE_BENCHMARK(RasteriseOnly, TwelveLevels1920x1080, TwelveLevelsFullHdScene);
 SCENE_BENCHMARK(RasteriseOnly, PresetD800x600, PresetDScene);
 
