@@ -35,6 +35,11 @@ bool IsBlank(const QImage& image) {
     return true;
 }
 
+QImage ShownPicture(TForm1& form) {
+    form.Image1->repaint();
+    return form.TreeBitmap().copy();
+}
+
 QString AnswerMessageBox(const std::function<void()>& action) {
     QString text;
     QElapsedTimer clock;

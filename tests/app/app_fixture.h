@@ -40,6 +40,9 @@ protected:
 /// Every pixel of the image is opaque white.
 bool IsBlank(const QImage& image);
 
+/// What the window shows now: the picture of the pass its paint runs, repainted at once.
+QImage ShownPicture(TForm1& form);
+
 /// Runs `action`, which must open a modal message box; returns the box's text after pressing
 /// its default button. Empty when no box came within ten seconds.
 QString AnswerMessageBox(const std::function<void()>& action);

@@ -24,15 +24,10 @@ namespace {
 
 using TreeFilesTest = AppTest;
 
-QImage Shown(TForm1& form) {
-    form.Image1->repaint();
-    return form.TreeBitmap().copy();
-}
-
 TEST_F(TreeFilesTest, SavedTwiceAsLargeTheTreeIsDrawnAgainNotEnlarged) {
     auto form = OpenShown();
     form->Button4->click();  // preset D: thin strokes and leaves
-    const QImage one = Shown(*form);
+    const QImage one = ShownPicture(*form);
     const QString two = dir.filePath("tree@2x.png");
     ASSERT_EQ(form->SaveTreeAs(two, 2, false), "");
     const QImage twice(two);
@@ -61,18 +56,18 @@ TEST_F(TreeFilesTest, OpeningAPicturesRecipeShowsThatTreeAndCanBeUndone) {
     auto form = OpenShown();
     form->Button2->click();
     form->CheckBoxWB->click();
-    const QImage saved = Shown(*form);
+    const QImage saved = ShownPicture(*form);
     const QString path = dir.filePath("b.png");
     ASSERT_EQ(form->SaveTreeAs(path, 1, false), "");
     const TreeParameters savedParams = form->params;
 
     form->Button3->click();
-    Shown(*form);
+    ShownPicture(*form);
     ASSERT_TRUE(form->OpenRecipeFrom(path));
     EXPECT_EQ(form->params, savedParams);
     EXPECT_EQ(form->EditNB->text(), QString::number(savedParams.NB));
     EXPECT_TRUE(form->CheckBoxWB->isChecked());
-    EXPECT_EQ(Shown(*form), saved);
+    EXPECT_EQ(ShownPicture(*form), saved);
 
     form->Undo();
     EXPECT_EQ(form->params, Preset('C'));

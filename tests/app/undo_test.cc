@@ -12,34 +12,28 @@ namespace {
 
 using UndoTest = AppTest;
 
-/// What the window shows now: the paint's pass, rasterised.
-QImage Shown(TForm1& form) {
-    form.Image1->repaint();
-    return form.TreeBitmap().copy();
-}
-
 TEST_F(UndoTest, UndoAfterTwoGrowsShowsTheFirstGrowAndRedoComesBack) {
     {
         auto form = OpenShown();
         form->CheckBoxBLV->click();  // every pass a new tree: only the recipe can bring one back
-        Shown(*form);
+        ShownPicture(*form);
         form->CornerButtonDraw->click();
-        const QImage first = Shown(*form);
+        const QImage first = ShownPicture(*form);
         form->CornerButtonDraw->click();
-        const QImage second = Shown(*form);
+        const QImage second = ShownPicture(*form);
         ASSERT_NE(first, second);
         ASSERT_EQ(form->params.NB, 7);
 
         form->Undo();
         EXPECT_EQ(form->params.NB, 6);
         EXPECT_EQ(form->EditNB->text(), "6");
-        EXPECT_EQ(Shown(*form), first);
+        EXPECT_EQ(ShownPicture(*form), first);
         form->Redo();
         EXPECT_EQ(form->params.NB, 7);
-        EXPECT_EQ(Shown(*form), second);
+        EXPECT_EQ(ShownPicture(*form), second);
 
         // A repaint afterwards draws anew, as every repaint does.
-        EXPECT_NE(Shown(*form), second);
+        EXPECT_NE(ShownPicture(*form), second);
         form->close();
     }
     SettingsStore store;
@@ -93,12 +87,12 @@ TEST_F(UndoTest, WithTheSteadyShapeAThicknessChangeKeepsEveryPoint) {
     form->CheckBoxBLV->click();
     form->CheckBoxBWV->click();
     form->CheckBoxWB->click();
-    Shown(*form);
+    ShownPicture(*form);
     form->SetSteadyShape(true);
-    Shown(*form);
+    ShownPicture(*form);
     const PassPicture before = form->Passes()->picture();
     form->TrackBarTW->setValue(35);
-    Shown(*form);
+    ShownPicture(*form);
     const PassPicture after = form->Passes()->picture();
 
     ASSERT_EQ(before.operations.size(), after.operations.size());
@@ -119,7 +113,7 @@ TEST_F(UndoTest, WithTheSteadyShapeAThicknessChangeKeepsEveryPoint) {
 
     // Off again, the fluctuations come back.
     form->SetSteadyShape(false);
-    Shown(*form);
+    ShownPicture(*form);
     EXPECT_FALSE(form->Passes()->picture() == after);
 }
 
