@@ -51,16 +51,3 @@ QStringList RenderTest::Written() const {
 }
 
 QString RendererPath() { return QStringLiteral(SYLVANOR_TEST_BUILD_DIR "/src/sylvanor-render"); }
-
-double MeanError(const QImage& a, const QImage& b) {
-    const QImage p = a.convertToFormat(QImage::Format_ARGB32);
-    const QImage q = b.convertToFormat(QImage::Format_ARGB32);
-    double sum = 0;
-    for (int y = 0; y < p.height(); ++y)
-        for (int x = 0; x < p.width(); ++x) {
-            const QRgb u = p.pixel(x, y), v = q.pixel(x, y);
-            sum += std::abs(qRed(u) - qRed(v)) + std::abs(qGreen(u) - qGreen(v)) +
-                   std::abs(qBlue(u) - qBlue(v)) + std::abs(qAlpha(u) - qAlpha(v));
-        }
-    return sum / (4.0 * p.width() * p.height());
-}

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "support/picture_difference.h"
+
 struct RenderResult {
     int status = -1;
     QByteArray out;  ///< standard output: the picture for -o -, else the names written
@@ -39,6 +41,3 @@ protected:
 
 /// The real sylvanor-render of this build.
 QString RendererPath();
-
-/// Mean absolute difference per channel of two pictures of one size, as ARGB.
-double MeanError(const QImage& a, const QImage& b);

@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <vector>
 
+#include "support/picture_difference.h"
+
 namespace {
 
 /// Frame k: a white picture with k + 1 coloured discs, each frame adding one to the last.
@@ -26,17 +28,6 @@ QImage Discs(int k, QColor background = Qt::white) {
         p.drawEllipse(QPointF(20 + 25 * i, 40), 12, 12);
     }
     return image;
-}
-
-double MeanError(const QImage& a, const QImage& b) {
-    double sum = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
-                   std::abs(qBlue(p) - qBlue(q));
-        }
-    return sum / (3.0 * a.width() * a.height());
 }
 
 std::vector<QImage> ReadFrames(QByteArray& bytes) {

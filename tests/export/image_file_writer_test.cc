@@ -18,6 +18,7 @@
 
 #include "render/pass_picture.h"
 #include "render/rasterise.h"
+#include "support/picture_difference.h"
 #include "tree/random.h"
 #include "tree/tree_drawing.h"
 
@@ -44,23 +45,6 @@ QImage TreePicture() {
 const QImage& Picture() {
     static const QImage picture = TreePicture();
     return picture;
-}
-
-int ChannelDistance(QRgb a, QRgb b) {
-    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                     std::abs(qBlue(a) - qBlue(b))});
-}
-
-/// Mean absolute difference per channel over the whole picture.
-double MeanError(const QImage& a, const QImage& b) {
-    double sum = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
-                   std::abs(qBlue(p) - qBlue(q));
-        }
-    return sum / (3.0 * a.width() * a.height());
 }
 
 /// Share of the source's pixels of exactly this colour that the copy keeps within tolerance.
