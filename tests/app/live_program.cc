@@ -8,6 +8,8 @@
 #include <QThread>
 #include <iostream>
 
+#include "support/virtual_display.h"
+
 namespace {
 
 /// Set in the inner run, so that the outer tests skip there and the inner ones run only there.
@@ -36,20 +38,22 @@ bool InsideXvfb() { return qEnvironmentVariableIsSet(kInside); }
 void RunInnerTestsUnderXvfb(const QString& filter, const QString& screen, const QStringList& tools,
                             int timeoutMs) {
     if (InsideXvfb()) GTEST_SKIP() << "this is the inner run";
-    for (const QString& tool : QStringList{"xvfb-run"} + tools) {
+    for (const QString& tool : QStringList{"Xvfb"} + tools) {
         if (Tool(tool.toLatin1().constData()).isEmpty())
             GTEST_SKIP() << tool.toStdString() << " is not installed";
     }
     ASSERT_TRUE(QFile::exists(ProgramPath())) << ProgramPath().toStdString();
 
+    const VirtualDisplay display(screen);
+    ASSERT_TRUE(display.started()) << display.problem().toStdString();
     QProcess inner;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(kInside, "1");
+    env.insert("DISPLAY", display.name());
+    env.remove("XAUTHORITY");
     inner.setProcessEnvironment(env);
     inner.setProcessChannelMode(QProcess::MergedChannels);
-    inner.start(Tool("xvfb-run"),
-                {"-a", "-s", "-screen 0 " + screen, QCoreApplication::applicationFilePath(),
-                 "--gtest_filter=" + filter});
+    inner.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=" + filter});
     ASSERT_TRUE(inner.waitForFinished(timeoutMs));
     const QByteArray output = inner.readAll();
     EXPECT_EQ(inner.exitCode(), 0) << output.toStdString();

@@ -1,7 +1,7 @@
 // The real program on a virtual X display, for the tests that need a real window system. A
-// live test has two halves: the outer test starts this same test program again under
-// xvfb-run, and there the inner test starts the program as a new user would and drives it with
-// the desktop's own tools (xdotool, xprop, ImageMagick's import).
+// live test has two halves: the outer test starts this same test program again on a virtual
+// display of its own (Xvfb), and there the inner test starts the program as a new user would and
+// drives it with the desktop's own tools (xdotool, xprop, ImageMagick's import).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -24,10 +24,11 @@ QString ProgramPath();
 /// True in the run that RunInnerTestsUnderXvfb started.
 bool InsideXvfb();
 
-/// The outer half of a live test, to be its whole body: runs this test program again under
-/// xvfb-run on a screen of `screen` ("1024x768x24") with only the tests `filter` names
+/// The outer half of a live test, to be its whole body: runs this test program again on a
+/// virtual display of its own, on a screen of `screen` ("1024x768x24") with only the tests `filter`
+/// names
 /// ("EndToEndInside.*"), and expects one test to run and pass within `timeoutMs`. Skips in the
-/// inner run, and when xvfb-run or one of `tools` is not installed; a program not built is a
+/// inner run, and when Xvfb or one of `tools` is not installed; a program not built is a
 /// failure.
 void RunInnerTestsUnderXvfb(const QString& filter, const QString& screen, const QStringList& tools,
                             int timeoutMs);
@@ -35,10 +36,10 @@ void RunInnerTestsUnderXvfb(const QString& filter, const QString& screen, const 
 /// Waits up to `timeoutMs` for a window whose title is exactly `title`; its id, or 0.
 unsigned long WaitForWindow(const QString& title, int timeoutMs);
 
-/// The inner half: runs only under xvfb-run, with a work folder that holds a new user's home,
-/// settings (work/config) and runtime folder. The program is killed if a test leaves it running,
-/// and the work folder, with whatever screenshots and stores the test put there, is kept when a
-/// test fails.
+/// The inner half: runs only on that virtual display, with a work folder that holds a new user's
+/// home, settings (work/config) and runtime folder. The program is killed if a test leaves it
+/// running, and the work folder, with whatever screenshots and stores the test put there, is kept
+/// when a test fails.
 class LiveProgramTest : public ::testing::Test {
 protected:
     void SetUp() override;

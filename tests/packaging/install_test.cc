@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "support/virtual_display.h"
+
 namespace {
 
 constexpr char kId[] = "org.sylvanor.Sylvanor";
@@ -123,7 +125,7 @@ TEST_F(Installed, ManualPagesFormatWithoutWarnings) {
 }
 
 TEST_F(Installed, StartsFromTheDesktopEntryWithItsIcon) {
-    for (const char* tool : {"xvfb-run", "xdotool", "xprop"})
+    for (const char* tool : {"Xvfb", "xdotool", "xprop"})
         if (Tool(tool).isEmpty()) GTEST_SKIP() << tool << " is not installed";
     // The entry's Exec line, run with the prefix's programs first on the path, on a virtual
     // display with an empty home: the window appears with its class and its icon at every size.
@@ -134,16 +136,19 @@ TEST_F(Installed, StartsFromTheDesktopEntryWithItsIcon) {
         xprop -id "$window" WM_CLASS _NET_WM_ICON | grep -e WM_CLASS -e 'Icon ('
         kill $pid
     )";
+    const VirtualDisplay display("1024x768x24");
+    ASSERT_TRUE(display.started()) << display.problem().toStdString();
     QTemporaryDir home;
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", home.path());
     env.insert("XDG_CONFIG_HOME", home.filePath("config"));
     env.insert("PATH", Under("bin") + ":" + env.value("PATH"));
+    env.insert("DISPLAY", display.name());
+    env.remove("XAUTHORITY");
     env.remove("QT_QPA_PLATFORM");
     p.setProcessEnvironment(env);
-    p.start(Tool("xvfb-run"), {"-a", "-s", "-screen 0 1024x768x24", "sh", "-c", kScript, "sh",
-                               Under(QString("share/applications/%1.desktop").arg(kId))});
+    p.start("sh", {"-c", kScript, "sh", Under(QString("share/applications/%1.desktop").arg(kId))});
     ASSERT_TRUE(p.waitForFinished(120000));
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
     EXPECT_TRUE(out.contains("WM_CLASS(STRING) = \"sylvanor\", \"Sylvanor\"")) << qPrintable(out);

@@ -1,0 +1,25 @@
+// A virtual X display of a test's own. Xvfb picks a free display number itself and says which
+// (-displayfd), so tests that run side by side never race for one, as xvfb-run -a can.
+#pragma once
+
+#include <QProcess>
+#include <QString>
+
+class VirtualDisplay {
+public:
+    /// Starts Xvfb with one screen of `screen` ("1024x768x24"). Check started().
+    explicit VirtualDisplay(const QString& screen);
+    /// Ends the server.
+    ~VirtualDisplay();
+
+    bool started() const { return !name_.isEmpty(); }
+    /// The DISPLAY value of the server (":99"); empty when it did not start.
+    const QString& name() const { return name_; }
+    /// Why it did not start, in words.
+    const QString& problem() const { return problem_; }
+
+private:
+    QProcess server;
+    QString name_;
+    QString problem_;
+};
