@@ -1,5 +1,6 @@
-// A virtual X display of a test's own. Xvfb picks a free display number itself and says which
-// (-displayfd), so tests that run side by side never race for one, as xvfb-run -a can.
+// A virtual X display of a test's own, on a display number picked at random from a wide range
+// and taken only once Xvfb says it accepts connections on it, so tests that run side by side
+// never share one, as xvfb-run -a can make them.
 #pragma once
 
 #include <QProcess>
