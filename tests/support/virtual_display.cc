@@ -1,7 +1,9 @@
 #include "support/virtual_display.h"
 
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+#include <QThread>
 
 VirtualDisplay::VirtualDisplay(const QString& screen) {
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
@@ -14,8 +16,10 @@ VirtualDisplay::VirtualDisplay(const QString& screen) {
     for (int attempt = 0; attempt < 20 && name_.isEmpty(); ++attempt) {
         const int number = 1000 + static_cast<int>(QRandomGenerator::global()->bounded(50000));
         server.setProcessChannelMode(QProcess::SeparateChannels);
+        // -noreset: an X server resets itself when its last client leaves, and a client that
+        // comes during the reset is turned away; tools come and go here all the time.
         server.start(xvfb, {QStringLiteral(":%1").arg(number), "-displayfd", "1", "-screen", "0",
-                            screen, "-nolisten", "tcp"});
+                            screen, "-nolisten", "tcp", "-noreset"});
         if (!server.waitForStarted(10000)) {
             problem_ = QStringLiteral("Xvfb did not start: ") + server.errorString();
             return;
@@ -34,7 +38,26 @@ VirtualDisplay::VirtualDisplay(const QString& screen) {
             server.waitForFinished(5000);
         }
     }
-    if (!name_.isEmpty()) problem_.clear();
+    if (name_.isEmpty()) return;
+    problem_.clear();
+    // A client must get in before a test relies on it: on a busy machine the server may still be
+    // setting up after it has said its number.
+    const QString probe = QStandardPaths::findExecutable(QStringLiteral("xdpyinfo"));
+    if (probe.isEmpty()) return;
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        QProcess p;
+        p.start(probe, {"-display", name_});
+        if (p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+            return;
+        if (clock.elapsed() > 30000) {
+            problem_ = QStringLiteral("no client could connect to display ") + name_;
+            name_.clear();
+            return;
+        }
+        QThread::msleep(100);
+    }
 }
 
 VirtualDisplay::~VirtualDisplay() {
