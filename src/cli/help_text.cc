@@ -37,12 +37,12 @@ QString Wrapped(const QString& first, const QString& text, int indent) {
 /// A paragraph and the blank line after it.
 QString Paragraph(const QString& text) { return Wrapped(QString(), text, 0) + u'\n'; }
 
-QString OptionHead(const OptionSpec& spec) {
+QString OptionHead(const OptionSpec& option) {
     QString head = QStringLiteral("  ");
-    head += spec.shortName ? QStringLiteral("-%1, ").arg(QLatin1Char(spec.shortName))
-                           : QStringLiteral("    ");
-    head += QStringLiteral("--") + spec.name;
-    if (spec.valueName) head += QStringLiteral(" ") + spec.valueName;
+    head += option.shortName ? QStringLiteral("-%1, ").arg(QLatin1Char(option.shortName))
+                             : QStringLiteral("    ");
+    head += QStringLiteral("--") + option.name;
+    if (option.valueName) head += QStringLiteral(" ") + option.valueName;
     return head;
 }
 
@@ -73,8 +73,8 @@ QString HelpText() {
         "defaults, the same everywhere.");
     text += Paragraph("Options apply in this order: --slot, --preset, then each --set as given.");
     text += QStringLiteral("Options:\n");
-    for (const OptionSpec& spec : RenderOptionTable())
-        text += Wrapped(OptionHead(spec), QString::fromUtf8(spec.help), 30);
+    for (const OptionSpec& option : RenderOptionTable())
+        text += Wrapped(OptionHead(option), QString::fromUtf8(option.help), 30);
 
     text += QStringLiteral("\nMembers for --set NAME=VALUE (--list gives type, range, default):\n");
     for (const MemberInfo& m : MemberTable())

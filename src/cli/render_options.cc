@@ -304,18 +304,18 @@ std::vector<OptionSpec> MakeTable() {
 }
 
 const OptionSpec* FindOption(const QString& name) {
-    for (const OptionSpec& spec : RenderOptionTable())
-        if (name == QLatin1String(spec.name)) return &spec;
+    for (const OptionSpec& option : RenderOptionTable())
+        if (name == QLatin1String(option.name)) return &option;
     return nullptr;
 }
 
 const OptionSpec* FindShort(QChar c) {
-    for (const OptionSpec& spec : RenderOptionTable())
-        if (spec.shortName != 0 && c == QLatin1Char(spec.shortName)) return &spec;
+    for (const OptionSpec& option : RenderOptionTable())
+        if (option.shortName != 0 && c == QLatin1Char(option.shortName)) return &option;
     return nullptr;
 }
 
-QString Dashed(const OptionSpec& spec) { return QStringLiteral("--") + spec.name; }
+QString Dashed(const OptionSpec& option) { return QStringLiteral("--") + option.name; }
 
 /// How the options go together, once each was read.
 std::optional<UsageError> CheckTogether(RenderOptions& o, const QSet<QString>& given) {
@@ -401,37 +401,37 @@ std::variant<RenderOptions, UsageError> ParseRenderArguments(const QStringList& 
     QSet<QString> given;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
-        const OptionSpec* spec = nullptr;
+        const OptionSpec* option = nullptr;
         QString shown;  // the option as the user wrote it, for messages
         std::optional<QString> value;
         if (argument.startsWith(QLatin1String("--")) && argument.size() > 2) {
             const qsizetype equals = argument.indexOf(u'=');
             const QString name = argument.mid(2, equals < 0 ? -1 : equals - 2);
-            spec = FindOption(name);
+            option = FindOption(name);
             shown = "--" + name;
             if (equals >= 0) value = argument.mid(equals + 1);
         } else if (argument.size() == 2 && argument[0] == u'-' && argument[1] != u'-') {
-            spec = FindShort(argument[1]);
+            option = FindShort(argument[1]);
             shown = argument;
         } else {
             return UsageError{"unexpected argument " + Quoted(argument) +
                               " (options start with --; --help lists them)"};
         }
-        if (!spec) return UsageError{"unknown option " + shown + " (--help lists them)"};
-        if (spec->valueName) {
+        if (!option) return UsageError{"unknown option " + shown + " (--help lists them)"};
+        if (option->valueName) {
             if (!value) {
                 if (i + 1 >= arguments.size())
-                    return UsageError{shown + " needs a value: " + spec->valueName};
+                    return UsageError{shown + " needs a value: " + option->valueName};
                 value = arguments[++i];
             }
         } else if (value) {
             return UsageError{shown + " takes no value"};
         }
-        const QString name = QLatin1String(spec->name);
-        if (given.contains(name) && !spec->repeatable)
-            return UsageError{Dashed(*spec) + " is given more than once"};
+        const QString name = QLatin1String(option->name);
+        if (given.contains(name) && !option->repeatable)
+            return UsageError{Dashed(*option) + " is given more than once"};
         given.insert(name);
-        if (QString problem = spec->take(o, value.value_or(QString())); !problem.isEmpty())
+        if (QString problem = option->take(o, value.value_or(QString())); !problem.isEmpty())
             return UsageError{shown + ": " + problem};
     }
     if (o.action != RenderOptions::Action::Draw) return o;

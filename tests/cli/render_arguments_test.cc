@@ -202,8 +202,8 @@ INSTANTIATE_TEST_SUITE_P(Table, RenderArguments, ::testing::ValuesIn(kCases), Ca
 
 TEST(RenderHelp, NamesEveryOptionAndEveryMember) {
     const QString help = HelpText();
-    for (const OptionSpec& spec : RenderOptionTable())
-        EXPECT_TRUE(help.contains(QStringLiteral("--") + spec.name)) << spec.name;
+    for (const OptionSpec& option : RenderOptionTable())
+        EXPECT_TRUE(help.contains(QStringLiteral("--") + option.name)) << option.name;
     for (const MemberInfo& m : MemberTable())
         EXPECT_TRUE(help.contains(QRegularExpression("\\n  " + QString(m.name) + " "))) << m.name;
     EXPECT_TRUE(help.contains("Without --defaults the user's stored settings apply"));
@@ -229,6 +229,6 @@ TEST(RenderManual, DescribesEveryOption) {
     QFile page(QStringLiteral(SYLVANOR_TEST_SOURCE_DIR) + "/packaging/sylvanor-render.1");
     ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << qPrintable(page.fileName());
     const QString text = QString::fromUtf8(page.readAll());
-    for (const OptionSpec& spec : RenderOptionTable())
-        EXPECT_TRUE(text.contains(QStringLiteral("\\-\\-") + spec.name)) << spec.name;
+    for (const OptionSpec& option : RenderOptionTable())
+        EXPECT_TRUE(text.contains(QStringLiteral("\\-\\-") + option.name)) << option.name;
 }
