@@ -1,5 +1,7 @@
 #include "app/pass_runner.h"
 
+#include <new>
+
 #include "render/rasterise.h"
 #include "tree/random.h"
 
@@ -50,6 +52,7 @@ struct PassRunner::Result {
     uint32_t endFill = 0;   ///< the canvas's fill where the pass left it
     QImage image;           ///< rasterised at `ratio`; null when it could not be
     double ratio = 1;
+    bool failed = false;  ///< the memory would not hold the pass: nothing to show
 };
 
 PassRunner::PassRunner(QObject* parent) : QObject(parent) {}
@@ -143,18 +146,22 @@ void PassRunner::Serve() {
         StoppableRecorder recorder(*job->stop);
         try {
             DrawPass(job->recipe, recorder);
+            result->endState = RandomState();
+            result->endFill = recorder.fillColor;
+            recorder.SwapPicture(result->picture);
+            RasterOptions options;
+            options.scale = job->ratio;
+            options.stop = job->stop.get();
+            if (!RasteriseInto(result->picture, options, result->image)) {
+                if (job->stop->load()) continue;
+                result->image = QImage();
+            }
         } catch (const PassStopped&) {
             continue;
-        }
-        result->endState = RandomState();
-        result->endFill = recorder.fillColor;
-        recorder.SwapPicture(result->picture);
-        RasterOptions options;
-        options.scale = job->ratio;
-        options.stop = job->stop.get();
-        if (!RasteriseInto(result->picture, options, result->image)) {
-            if (job->stop->load()) continue;
-            result->image = QImage();
+        } catch (const std::bad_alloc&) {
+            // Too large for the memory at hand: the window keeps the picture it shows.
+            result->failed = true;
+            result->picture = PassPicture();
         }
         {
             std::lock_guard<std::mutex> lock(mutex);
@@ -190,6 +197,7 @@ void PassRunner::Finish() {
 void PassRunner::Take(std::unique_ptr<Result> result) {
     if (result->number != pending) return;  // overtaken meanwhile
     pending = 0;
+    if (result->failed) return;
     // The generator goes on from where the pass left it, as if it had run here.
     SetRandomState(result->endState);
     canvas.fillColor = result->endFill;
