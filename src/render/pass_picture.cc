@@ -48,14 +48,23 @@ void PictureRecorder::Clear(uint32_t argb) {
     picture_.elements.clear();
 }
 
-void PictureRecorder::DrawPath(const Path& path, float opacity) {
+DrawOperation PictureRecorder::Operation(DrawOperation::Kind kind, float opacity) const {
     DrawOperation op;
-    op.kind = DrawOperation::Kind::Path;
-    op.cap = stroke.cap;
-    op.color = stroke.color;
-    op.thickness = stroke.thickness;
+    op.kind = kind;
     op.opacity = opacity;
     op.depth = depth;
+    if (kind == DrawOperation::Kind::FillEllipse) {
+        op.color = fillColor;
+    } else {
+        op.cap = stroke.cap;
+        op.color = stroke.color;
+        op.thickness = stroke.thickness;
+    }
+    return op;
+}
+
+void PictureRecorder::DrawPath(const Path& path, float opacity) {
+    DrawOperation op = Operation(DrawOperation::Kind::Path, opacity);
     op.firstElement = static_cast<uint32_t>(picture_.elements.size());
     op.elementCount = static_cast<uint32_t>(path.elements.size());
     picture_.elements.insert(picture_.elements.end(), path.elements.begin(), path.elements.end());
@@ -63,23 +72,13 @@ void PictureRecorder::DrawPath(const Path& path, float opacity) {
 }
 
 void PictureRecorder::FillEllipse(const RectF& rect, float opacity) {
-    DrawOperation op;
-    op.kind = DrawOperation::Kind::FillEllipse;
-    op.color = fillColor;
-    op.opacity = opacity;
-    op.depth = depth;
+    DrawOperation op = Operation(DrawOperation::Kind::FillEllipse, opacity);
     op.rect = rect;
     picture_.operations.push_back(op);
 }
 
 void PictureRecorder::DrawEllipse(const RectF& rect, float opacity) {
-    DrawOperation op;
-    op.kind = DrawOperation::Kind::DrawEllipse;
-    op.cap = stroke.cap;
-    op.color = stroke.color;
-    op.thickness = stroke.thickness;
-    op.opacity = opacity;
-    op.depth = depth;
+    DrawOperation op = Operation(DrawOperation::Kind::DrawEllipse, opacity);
     op.rect = rect;
     picture_.operations.push_back(op);
 }

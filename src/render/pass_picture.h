@@ -62,6 +62,9 @@ public:
     void SwapPicture(PassPicture& other) { std::swap(picture_, other); }
 
 private:
+    /// An operation of this kind with the stroke (or, for a disc, the fill) held now.
+    DrawOperation Operation(DrawOperation::Kind kind, float opacity) const;
+
     PassPicture picture_;
 };
 

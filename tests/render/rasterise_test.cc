@@ -69,7 +69,9 @@ TEST_P(RasteriseScenes, StaysWithinTheToleranceOfThePlainReplay) {
     const QImage plain = RasterisePlain(recorder.picture(), options);
     const Difference d = Compare(fast, plain);
     // Strokes are the plain replay's pixels exactly; only stamped leaves may differ a little.
-    if (!s.params.LFOn) EXPECT_EQ(fast, plain);
+    if (!s.params.LFOn) {
+        EXPECT_EQ(fast, plain);
+    }
     EXPECT_GE(d.withinEight, 0.995);
     EXPECT_LE(d.largest, 64);
     // However many bands (cores) share the work, the pixels are the same.
