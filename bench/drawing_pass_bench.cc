@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole drawing passes on the fixed scenes: the pass a paint runs (the engine working the tree
 // out, then rasterising the picture shown, on every core), the plain replay it is measured
 // against, the SVG writer, and the engine alone on a canvas that draws nothing.

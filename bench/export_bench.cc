@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving the picture of a full-HD tree in each format: the encoders and, for GIF, the colour
 // quantiser dominate, not the file system.
 #include <benchmark/benchmark.h>

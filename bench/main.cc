@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The benchmarks that drive the window need an application object; they all run on the offscreen
 // platform.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fixed scenes the benchmarks draw: parameters, window and seed. Every pass starts from
 // the same generator state, so each iteration draws the same tree.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a change costs the window: a slider step's handler with the paint that follows, on the
 // offscreen platform, over a settings store in a temporary folder.
 #include <benchmark/benchmark.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets with clang's libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer
 # into fuzz/build/ (or the folder given). Each target is fuzz/<name>.cc with one
 # LLVMFuzzerTestOneInput, compiled together with the project sources it checks; Qt is linked as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colour texts from a hand-edited settings file, on any bytes: no crash, and every colour that
 // reads comes back the same through the text the store keeps it as.
 #include "store/colour_text.h"

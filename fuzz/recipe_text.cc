@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recipe texts on any bytes, as a hand-edited or damaged picture may hold them. A text that is
 // refused changes nothing; a text that is read, written again and read again gives the same
 // text, so a recipe survives every trip through a picture.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The renderer's command line on any arguments: the input is split on NUL bytes into the
 // arguments after the program's name. Beyond not crashing, what it accepts keeps the promises
 // drawing relies on: a known format, a file to write, a picture within the caps.

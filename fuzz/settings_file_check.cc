@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The strict check of a settings file's text on any bytes. Beyond not crashing, it holds the
 // check to its promise: what it keeps passes it again, and a text that passes is read by the
 // INI reader line for line, every key as written, no key swallowed or invented.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the desktop's icons from the engine at build time: the panel's tree drawn afresh at
 // 48, 128 and 256 pixels and as SVG, so the installed icons are the window's own.
 //

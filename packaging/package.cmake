@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package: `cpack -G DEB` in the build folder makes sylvanor_VERSION_ARCH.deb from
 # what `cmake --install` puts in place. The libraries it needs are found by dpkg-shlibdeps; the
 # Qt plugins it loads at run time (the X11 platform, TIFF) are named here, and a Japanese font

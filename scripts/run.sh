@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up what is missing, builds the two programs (nothing else), and starts Sylvanor. When
 # nothing changed since the last start, setting up and building cost a few milliseconds.
 set -euo pipefail

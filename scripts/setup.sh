@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what building, running and testing Sylvanor need on Debian 12, then configures and
 # builds into build/. Safe to run again: it installs only what is missing, and a second run with
 # nothing changed does little more than ask ninja whether anything is out of date.

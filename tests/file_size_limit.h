@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A real write failure without privileges: while a FileSizeLimit lives, no file of this
 // process may grow beyond a few bytes, and a write past that fails as it would on a full
 // disk ("File too large" instead of "No space left on device").

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's side of undo and redo, the steady shape and opening a recipe: which
 // changes are steps, and putting a step back into the panel and the picture.
 #include <QSlider>

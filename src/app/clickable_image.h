@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small picture that reports a click, for the panel's icon.
 #pragma once
 

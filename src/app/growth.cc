@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Growing, shrinking and redrawing the tree, the wheel, and the layout on resizing.
 #include <QFrame>
 #include <QLineEdit>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Program start: seed the generator once, make the application (or say in one line why there
 // is no window to show), give it its name, version and icon, create the one main window, run
 // the event loop until it closes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's life: creation (geometry, settings, first layout, first tree), putting the
 // parameters into the controls, drawing, and saving the state at close.
 #include "app/main_window.h"

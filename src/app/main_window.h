@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: the tree image above, the parameter panel below. The members of the tree
 // parameters and appearance settings are the truth; the controls mirror them.
 //

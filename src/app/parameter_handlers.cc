@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panel's handlers: each writes its member from its control and draws; the presets set
 // every parameter at once; the icon shows the about message.
 #include <QCheckBox>

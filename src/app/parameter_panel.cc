@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parameter panel's design: every control at its place with its range, its value before
 // start-up and its text, and the wiring of each control to its handler.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window's drawing has cost, for tests and for looking at what a change costs.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Running the window's drawing passes: when a pass is worked out, on which thread, and which
 // picture the window shows. Nothing else in the window knows about threads.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where and how large the main window opens, from the geometry the store holds. The store is
 // a text file a person may edit, and a window that opens out of reach, or at a size the
 // window springs back from at once, is no use to anyone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Telling the user that settings did not reach the disk. A close that loses this run's
 // settings without a word would be believed; the user must learn it while there is still
 // something to do about it (free some space, keep the tree by other means).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's pictures as files and on the clipboard: saving the tree at a scale with its
 // recipe inside, copying it, and opening the recipe a picture holds (chosen or dropped).
 #include <QClipboard>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panel's icon: a small tree drawn by the same engine as the big one. The window and the
 // desktop show the same tree, drawn afresh at each size they ask for (strokes and leaves scaled
 // with it, never an enlarged small picture).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tree image: shows the tree picture at its own size from the top-left corner, at the
 // screen's pixel density. Its paint handler first runs a drawing pass through the callback, so
 // every repaint draws anew.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tree's context menu and the window's keyboard shortcuts for it: copy the picture, save
 // the tree at one, two or four times its size, open a recipe from a picture, undo, redo, and
 // the steady shape.

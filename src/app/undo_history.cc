@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/undo_history.h"
 
 void UndoHistory::Record(const HistoryStep& before) {

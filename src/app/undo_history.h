@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Taking changes of the tree back and doing them again. A step keeps the parameters and the
 // recipe of the picture that was shown before a change, not the picture itself: the recipe
 // draws the very same picture again at a fraction of the memory.

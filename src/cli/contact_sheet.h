@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A contact sheet: the same parameters drawn from consecutive seeds, side by side in one
 // picture, each tree labelled with its seed so a user can pick one and draw it again alone with
 // --seed.

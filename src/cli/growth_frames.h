@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frames of a growing tree. The whole tree is worked out once, and frame k shows the
 // operations of levels 0 to k of that one picture, so every frame is exactly part of the last:
 // nothing moves between frames, and no second pass can draw a different tree.

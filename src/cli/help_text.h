@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the renderer prints for --help, --list and --version, made from the option and member
 // tables so that no option or member can be left out.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // sylvanor-render's start: read the command line first, so that bad options and --help need no
 // application object, then make the lightest one the run needs.
 #include <unistd.h>

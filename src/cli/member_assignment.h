@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Setting one member of the tree parameters or appearance settings from "NAME=VALUE" text, as
 // the renderer's --set option takes it.
 #pragma once

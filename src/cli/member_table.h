@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The members of the tree parameters and appearance settings that the renderer's --set reaches:
 // their names, kinds, the range the window's panel offers and what each one means. --set,
 // --help and --list all read this one table.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The names of the files a batch writes: "-o tree-%03d.png" numbers them as printf would, and a
 // plain name takes "-001", "-002" ... before its extension when there is more than one picture.
 #pragma once

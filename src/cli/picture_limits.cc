@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/picture_limits.h"
 
 QString RasterSizeProblem(qint64 width, qint64 height) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How large a picture the renderer makes. A picture of 16384 x 16384 pixels already takes a
 // gigabyte before any encoder copies it, and the encoders copy it more than once; beyond the
 // caps the memory a run needs is out of any proportion to what a tree picture is for.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/progress_line.h"
 
 ProgressLine::ProgressLine(QTextStream& err, bool shown, int total)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line a long batch keeps up to date on a terminal: "sylvanor-render: 37 of 500 trees".
 #pragma once
 

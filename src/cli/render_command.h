@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // sylvanor-render: draws the tree the application would draw, without a window, into image
 // files, exact SVG, a contact sheet of seeds or an animation of the tree growing.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The renderer's command line: one table of options that parsing and --help both read, and a
 // parser from arguments to RenderOptions or one usage error. Parsing touches no file, setting
 // or clock, so it can be tried on any input.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing a finished file in one piece: every file the programs write goes through here, so a
 // full disk or a vanished folder never leaves half a file or damages the one that was there.
 #pragma once

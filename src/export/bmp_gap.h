@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text kept in a BMP file, which has no field for it: in the gap the format allows between the
 // headers and the pixels. Every reader finds the pixels through the header's offset, so the
 // picture reads as before.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/gif_writer.h"
 
 #include <gif_lib.h>

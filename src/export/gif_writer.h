@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GIF encoding, which Qt's image writers do not offer: a 256-colour palette chosen by
 // libimagequant, the picture remapped onto it with dithering, and giflib writing the file. An
 // animation shares one palette over all its frames, so a colour never flickers from frame to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing a tree picture to an image file in the format its extension names.
 #pragma once
 

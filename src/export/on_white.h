@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Flattening a picture onto white, the background every drawing pass clears to.
 #pragma once
 

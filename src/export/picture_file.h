@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A pass's picture as the bytes of a file: SVG (the operations themselves) or a raster image,
 // at a scale, on a chosen background, with the tree's recipe inside. The window's "save this
 // tree" and sylvanor-render both write through here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recipe inside a picture file: where each format keeps it, and reading it back. Written
 // by the image writer and the SVG writer, read by the window and by sylvanor-render alike.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A PNG file's text chunk, read without the PNG decoder. Qt lifts the decoder's limits on
 // ancillary chunks, so through it a few hundred bytes that claim a two-gigabyte text chunk are
 // given two gigabytes, and a compressed text is inflated to any size. Here every length is held

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The image description of a TIFF file, which Qt's TIFF plugin neither writes nor reads:
 // libtiff edits and reads it in the encoded bytes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The save/load window: ten rows for the ten saved-tree slots (save, read, name, clear), the
 // about icon and product line, the image export and a Close button. Opened modally from the
 // main window and destroyed when it closes, so every opening reads the slot names afresh.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening the save/load window from the main window's "保存／読み込み" button.
 #pragma once
 

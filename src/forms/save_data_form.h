@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The naming dialog: asks for a tree's name and saves the main window's current parameters
 // into the slot the save/load window chose. The slot and the name come in and go out through
 // Form1->SaveTreeMemNum and Form1->TreeName.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file-save dialog of the save/load window: a proposed name and a default extension going
 // in, the chosen full path coming out.
 #pragma once

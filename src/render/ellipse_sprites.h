@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Leaves and flowers drawn as stamps: a tree repeats the same few discs and rings thousands of
 // times (one colour pair, one size and one stroke per level, and only a few positions within a
 // pixel), so each different one is drawn once into a small picture and then copied into place.

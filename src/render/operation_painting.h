@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing one recorded operation with a QPainter, at a scale, the same way for every
 // rasteriser: antialiased, round or flat caps, round joins on paths, every colour with its own
 // alpha. Coordinates are multiplied by the scale here rather than by a painter transform, which

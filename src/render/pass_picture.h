@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What one drawing pass drew, kept as a list of operations apart from any pixels: the engine
 // works a pass out into a PassPicture, and a rasteriser, the SVG writer or a test turns it into
 // what they need. Working out and rasterising are thus separate steps, and a picture nobody

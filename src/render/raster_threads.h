@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The threads that rasterise bands of a picture side by side: made once for the program's life,
 // one fewer than the processor has cores, since the thread that asks takes part too.
 #pragma once

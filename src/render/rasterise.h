@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turning a pass's picture into pixels.
 //
 // Rasterise is what the window, the exporter and the renderer use: the picture is cut into

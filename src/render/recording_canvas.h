@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A canvas that keeps a list of every operation with the stroke and fill it was made with, so
 // tests can check a drawing pass's order, counts and coordinates exactly.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A canvas that writes the drawing as SVG: one element per drawing operation, in drawing
 // order, coordinates in bitmap pixels written so that they read back as the same 32-bit
 // floats. The document holds exactly what a pass drew, nothing rasterised.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The values a checked settings text holds, read by the same INI reader that reads the file,
 // without that reader ever opening the file itself: for a store that must not touch its file
 // (opened read-only, or one whose writes are blocked).

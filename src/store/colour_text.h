@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colour texts as the settings store keeps them: a colour identifier such as "clBlack", or a
 // 32-bit integer in decimal or hexadecimal ("-16777216", "$FF54300E", "0xFF54300E",
 // "xFF54300E"). Texts that are neither are also read in the forms a user knows from elsewhere:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/memory_slots.h"
 
 #include "store/setting_keys.h"

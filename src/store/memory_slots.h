@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ten saved-tree slots, "Memory1" ... "Memory10", kept in the settings store beside the
 // ordinary keys.
 #pragma once

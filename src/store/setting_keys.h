@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every key of the settings store, spelled once. Start-up, close and the saved-tree slots take
 // their keys, and the order in which they visit them, from here; nothing else spells a key.
 #pragma once

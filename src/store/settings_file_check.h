@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The strict check of a settings file's text, made before the INI reader sees it. The reader
 // forgives too much: a stray quotation mark swallows every line up to the next one, a ";" cuts
 // a value, "[]" files every later key under another name, "@Variant(...)" turns text into

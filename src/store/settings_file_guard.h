@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeping a damaged settings file from being lost, and what it still holds from being lost
 // with it. The INI writer rewrites the whole file from what its reader made of it, so a file
 // the reader misreads would lose the rest, saved trees included, at the first write. Before a

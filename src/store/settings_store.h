@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The persistent per-user key-value store of typed values: an INI file under the XDG config
 // folder on Linux (organisation and application "Sylvanor"), the user-defaults domain on macOS.
 // Obtain one afresh for each batch of reads or writes; hold no reference in between.

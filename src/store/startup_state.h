@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What start-up reads from the store and close writes back: the window geometry, the tree
 // parameters and the appearance settings, with their defaults.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The typed values of the settings store and the text the INI file keeps them as. Values are
 // written as plain text so that the file stays readable and a value looks the same to this
 // process and to the next one; reads accept the text of any earlier write, a hand edit, or a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/tree_field_io.h"
 
 #include <type_traits>

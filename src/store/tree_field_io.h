@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and writing one tree parameter through the store with the operation its type asks
 // for; start-up, close and the slots share it so that a parameter is stored alike everywhere.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/write_failure.h"
 
 #include <fcntl.h>

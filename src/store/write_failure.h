@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding out why a file could not be written when the writer only says that it could not.
 #pragma once
 

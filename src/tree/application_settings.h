@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The appearance settings that only the settings store supplies; the application reads them
 // at start-up and never writes them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One step of the recursion above the trunk: the children of one branch, their strokes, the
 // leaves or flowers of the last level, and the steps of the children.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing surface the tree is drawn on. The drawing engine knows only this interface, so
 // the window, the image exporter, the SVG writer and the tests all draw the same tree through
 // the same code path.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bending a branch's direction towards straight up or straight down, the more the deeper it
 // lies: the first fork keeps its direction, the last level is bent by 10 / (NB + 9).
 #include <cmath>

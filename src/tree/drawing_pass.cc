@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing pass: everything from a blank bitmap to the finished tree.
 #include <algorithm>
 

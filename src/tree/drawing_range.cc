@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The range inside which branches still grow: the image control plus a margin.
 #include "tree/tree_drawing.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Constants and helpers of the extended-precision geometry.
 //
 // Sine, cosine and arctangent on long double are the engine's costliest operations (the C

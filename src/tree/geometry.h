@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Points, directed segments and paths in tree-bitmap pixels (origin top left, y downwards),
 // stored as 32-bit floats as the drawing keeps them.
 #pragma once

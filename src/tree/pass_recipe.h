@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Everything that decides one drawing pass's picture. Drawing the same recipe again gives the
 // very same operations, so a picture can be redrawn, enlarged or handed over exactly.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four built-in trees of the panel's buttons A to D.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one pseudo-random generator of the program: a 32-bit linear congruential generator
 // (state x 134775813 + 1 modulo 2^32). Every drawing pass continues the same sequence, so the
 // generator is seeded once per run and never again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A recipe as text, to travel inside the pictures it made: one "key=value" per line after a
 // line naming the format and its version, readable and editable by hand.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rounding of extended-precision values as the geometry needs it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recursive tree: the drawing pass, the branch step, the stroking of one segment, the
 // up/down bias of directions and the range test. Plain C++ drawing through a Canvas.
 //

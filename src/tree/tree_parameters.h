@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shape parameters and options the user edits in the panel, that the presets set,
 // that are saved on close and that every saved-tree slot keeps.
 #pragma once

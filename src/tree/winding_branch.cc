@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stroking one segment of the tree, straight or winding.
 #include <cmath>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A main window over a settings store in a temporary folder, and helpers to look at it. Brings
 // in every control class the window holds, so a test can use any control.
 #pragma once

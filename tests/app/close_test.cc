@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Closing the window writes the geometry and the tree parameters, nothing else.
 #include <QFile>
 #include <QPushButton>

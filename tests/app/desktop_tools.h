@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the real program's window is on a virtual X display, as the desktop's own tools
 // (xwininfo, xprop) see it. Running the program there is live_program.h's job.
 #pragma once

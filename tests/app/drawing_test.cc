@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Painting: one pass per paint, no paint asked for from inside a paint, a new tree per repaint
 // when something random is on.
 #include <QCheckBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program on a virtual X display: a first start draws the tree, the window sits idle
 // without using the processor, a press on "枝を増やす" grows the tree, and closing the window
 // keeps the new level count in the store.

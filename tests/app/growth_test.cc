@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Growing and shrinking by button and wheel, and the layout on resizing.
 #include <QApplication>
 #include <QFrame>

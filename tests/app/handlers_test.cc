@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panel's handlers, the presets and SetController's blank drawings.
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program on a virtual X display, for the tests that need a real window system. A
 // live test has two halves: the outer test starts this same test program again on a virtual
 // display of its own (Xvfb), and there the inner test starts the program as a new user would and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program on a virtual X display, where speed and pixel density are what a user sees:
 // while a very large tree is worked out the panel still answers at once, and on a screen scaled
 // two times the tree is drawn with twice the pixels, not enlarged.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // When the window's passes are worked out and rasterised: a change is rasterised only when it
 // is shown, a large tree is worked out aside while the window goes on, and the picture shown is
 // always the whole of one pass from a known generator state.

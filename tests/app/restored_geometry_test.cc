@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the window opens for any stored geometry, hand-edited or damaged ones included.
 #include "app/restored_geometry.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: what an empty store, stored values and odd stored values put into the window.
 #include <QCheckBox>
 #include <QFrame>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tree's pictures leaving and entering the window: saved at a scale with the recipe inside,
 // copied, and a picture's recipe opened (chosen or dropped) to show that very tree.
 #include <QAction>

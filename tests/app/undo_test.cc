@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Taking changes back and doing them again, and the steady shape.
 #include <QCheckBox>
 #include <QLineEdit>

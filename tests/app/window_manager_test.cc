@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window under a real window manager, which frames it, places it and answers resizes in
 // its own time: a stored size below the smallest opens laid out for the size the window gets,
 // with its frame where it was stored, and that is what the next run finds stored, every run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Asking an X11 window to close as a window manager's close button would: the
 // WM_DELETE_WINDOW message, which the program answers with its ordinary close handling.
 #pragma once

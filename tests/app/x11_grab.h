@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading pixels straight off an X11 screen: far quicker than a screenshot tool, so a test can
 // watch a control change within milliseconds.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The renderer's contact sheets draw their labels with fonts, which need a QGuiApplication; it
 // runs on the offscreen platform, also when the test list is gathered without the test
 // environment.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The renderer's arguments, one table: for each option and its bad values, the exit status, a
 // part of the message and what was written (files, or the start of standard output).
 #include <gtest/gtest.h>

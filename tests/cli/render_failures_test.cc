@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The renderer when the world says no: a full disk (a small tmpfs in a mount namespace of the
 // test's own) and too little memory (an address-space limit). It must say which file and why,
 // exit with status 1, and leave what was there before.

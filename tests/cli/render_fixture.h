@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Running the renderer in-process on a settings file of the test's own, and the real program
 // for what only a process shows (standard output, a full disk).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the renderer's options make: a transparent PNG on standard output, the same tree for
 // everyone with --defaults, a tree replayed larger, backgrounds, JPEG quality, a growing tree
 // frame by frame, a labelled contact sheet, and the progress of a batch.

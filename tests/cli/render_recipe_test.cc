@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every picture the renderer writes holds its recipe, and --recipe draws that very tree again.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GIF frames and transparency: an animation reads back frame by frame as the frames it was
 // given, with one palette and only the changed parts stored; fully transparent pixels stay
 // transparent.

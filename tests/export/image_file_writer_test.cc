@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing the tree picture as an image file: every format read back at the picture's size with
 // the tree's pixels, formats chosen by extension without regard to case, and failures that
 // name the file and leave the folder as it was.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a tree's recipe back out of a picture: every format keeps it, and a picture that holds
 // none, or a damaged one, is refused with its reason.
 #include "export/picture_recipe.h"

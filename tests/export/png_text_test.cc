@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A PNG's text chunk read by hand: every kind of text chunk, and chunks that lie about their
 // length, are damaged, or would inflate past what a recipe can be.
 #include "export/png_text.h"

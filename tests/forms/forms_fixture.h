@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the forms tests share: a main window over a store in a temporary folder, and a way to
 // answer the modal windows and message boxes the code under test opens.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The export row of the save/load window: the format box's proposals, the file written from
 // the main window's tree bitmap, and failures told to the user without leaving a file behind.
 #include <QCheckBox>

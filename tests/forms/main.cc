@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The forms tests need a QApplication; they run on the offscreen platform, also when the test
 // list is gathered without the test environment.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two windows as designed: captions, sizes, places, texts, focus and tab order, and the
 // about message.
 #include <QComboBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's save/load button: a fresh modal window per click, gone when it closes.
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ten rows of the save/load window: save through the naming dialog, read, clear, and the
 // name list stored on closing.
 #include <QFile>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What `cmake --install` puts under a prefix: both programs, the desktop entry, the icons, the
 // metainfo and the manual pages, each where the desktop looks for it, and each accepted by its
 // validator (skipped where the validator is not installed).

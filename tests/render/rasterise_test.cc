@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fast rasteriser against the plain replay of the same operations.
 #include "render/rasterise.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A settings file that cannot be read as written must not take the user's saved trees with
 // it: it is kept aside as it was, and what still reads cleanly carries over.
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A settings file opened for reading only, as the renderer reads one: never a byte written to
 // it or beside it, and a file that is not a settings file is an error that says why.
 #include <QDir>

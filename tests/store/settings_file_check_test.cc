@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The strict check of a settings file's text: what the INI reader would misread is a problem
 // with its line number, and every other setting line is kept.
 #include "store/settings_file_check.h"

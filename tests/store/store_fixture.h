@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A settings store in a temporary folder, never the user's own, and ways to look at the file
 // as the next run of the program would see it.
 #pragma once

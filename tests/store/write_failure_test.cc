@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A write the file system refuses is told with the system's reason, and the file stays as it
 // was.
 #include "store/write_failure.h"

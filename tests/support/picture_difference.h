@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Comparing two pictures of one size, for the tests that check what was drawn or written.
 #pragma once
 

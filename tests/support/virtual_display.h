@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A virtual X display of a test's own, on a display number picked at random from a wide range
 // and taken only once Xvfb says it accepts connections on it, so tests that run side by side
 // never share one, as xvfb-run -a can make them.

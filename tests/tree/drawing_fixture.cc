@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "drawing_fixture.h"
 
 void MakeNextDraw(int32_t n, int32_t v) {

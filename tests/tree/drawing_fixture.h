@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared set-up for the engine tests: a recording canvas, the window of an 800 x 600 main
 // window as created, and the panel's design values that the worked examples use.
 #pragma once
