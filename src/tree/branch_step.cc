@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "tree/extended_math.h"
+#include "tree/pass_plan.h"
 #include "tree/random.h"
 #include "tree/round.h"
 #include "tree/tree_drawing.h"
@@ -39,13 +40,12 @@ long double TreeDrawing::SpreadFactor(int32_t Level) {
     return spreadFactor[Level];
 }
 
-void TreeDrawing::DrawBranch(const RectF& R, int32_t Num, bool DirLeft, int32_t Level) {
-    if (!WithinForm(R)) return;
-
+ForkChildren TreeDrawing::Children(const RectF& R, int32_t Num, bool DirLeft, int32_t Level) {
+    ForkChildren c;
     // Which children this fork has. Any division but 1 and 3 forks in two.
-    const bool hasLeft = P.ND != 1 || DirLeft;
-    const bool hasRight = P.ND != 1 || !DirLeft;
-    const bool hasMiddle = P.ND == 1 || P.ND == 3;
+    c.hasLeft = P.ND != 1 || DirLeft;
+    c.hasRight = P.ND != 1 || !DirLeft;
+    c.hasMiddle = P.ND == 1 || P.ND == 3;
 
     const long double x1 = R.Left, y1 = R.Top, x2 = R.Right, y2 = R.Bottom;
     const long double len = std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1));
@@ -63,18 +63,25 @@ void TreeDrawing::DrawBranch(const RectF& R, int32_t Num, bool DirLeft, int32_t 
     };
     auto sideTip = [&](long double a) { return Tip(R, Round(L * Cos(a)), Round(L * Sin(a))); };
 
-    PointF left, right, middle;
-    if (hasLeft) left = sideTip(sideDirection(-1));
-    if (hasRight) right = sideTip(sideDirection(+1));
-    if (hasMiddle) {
+    if (c.hasLeft) c.left = sideTip(sideDirection(-1));
+    if (c.hasRight) c.right = sideTip(sideDirection(+1));
+    if (c.hasMiddle) {
         // Only a bent middle branch varies, and then its absolute direction is scaled.
         long double phi = theta;
         if (P.BDir == 1 || P.BDir == 2) {
             if (P.BWVar) phi = phi * (Random(80) + 960) / 1000;
             phi = P.BDir == 1 ? GoUpAngle(phi, Num) : GoDownAngle(phi, Num);
         }
-        middle = Tip(R, Round(Cos(phi) * L * P.CBL / 100), Round(Sin(phi) * L * P.CBL / 100));
+        c.middle = Tip(R, Round(Cos(phi) * L * P.CBL / 100), Round(Sin(phi) * L * P.CBL / 100));
     }
+    return c;
+}
+
+void TreeDrawing::DrawBranch(const RectF& R, int32_t Num, bool DirLeft, int32_t Level) {
+    if (!WithinForm(R)) return;
+    const ForkChildren fork = Children(R, Num, DirLeft, Level);
+    const bool hasLeft = fork.hasLeft, hasRight = fork.hasRight, hasMiddle = fork.hasMiddle;
+    const PointF &left = fork.left, &right = fork.right, &middle = fork.middle;
 
     canvas.BeginScene();
     const int64_t w = Thickness(Level);
@@ -117,7 +124,7 @@ void TreeDrawing::DrawBranch(const RectF& R, int32_t Num, bool DirLeft, int32_t 
     }
     canvas.EndScene();
 
-    if (Num <= 0) return;
+    if (Num <= 0 || Level >= deepestLevel) return;
     const int32_t n = Num - 1;
     // A side child breaks (grows one more fork and no further) when its draw hits the number
     // for this depth; the middle child never breaks.
@@ -130,4 +137,75 @@ void TreeDrawing::DrawBranch(const RectF& R, int32_t Num, bool DirLeft, int32_t 
         const bool breaks = P.RandDiv && Random(200) == 150 - n;
         DrawBranch(Segment(R, right), breaks ? 0 : n, !DirLeft, Level + 1);
     }
+}
+
+// Keep this walk step for step with DrawBranch above: the same children, the same draws in the
+// same order, the same operations counted.
+void TreeDrawing::PlanBranch(const RectF& R, int32_t Num, bool DirLeft, int32_t Level,
+                             PassPlan& plan) {
+    if (!WithinForm(R)) return;
+    // A fork above the split level is a piece of its own; one on it begins a piece that holds
+    // everything below it.
+    const size_t piece = plan.pieces.size();
+    if (Level <= plan.splitLevel) {
+        PassPiece p;
+        p.kind = Level < plan.splitLevel ? PassPiece::Kind::Fork : PassPiece::Kind::Subtree;
+        p.branch = R;
+        p.num = Num;
+        p.dirLeft = DirLeft;
+        p.level = Level;
+        p.state = RandomState();
+        p.firstOperation = plan.operations;
+        p.firstElement = plan.elements;
+        plan.pieces.push_back(p);
+    }
+
+    const ForkChildren fork = Children(R, Num, DirLeft, Level);
+    const int32_t strokes = fork.hasLeft + fork.hasRight + fork.hasMiddle;
+    SkipRandom(static_cast<uint32_t>(strokes * StrokeDraws(P)));
+    plan.operations += static_cast<uint64_t>(strokes);
+    plan.elements += static_cast<uint64_t>(strokes * kStrokeElements);
+    if (Num == 0 && P.LFOn) {
+        if (P.LT == 3) SkipRandom(1);
+        const int32_t leaves = (P.ND == 3) + fork.hasLeft + fork.hasRight;
+        plan.operations += static_cast<uint64_t>(2 * leaves);  // a disc and a ring each
+    }
+    auto close = [&] {
+        PassPiece& p = plan.pieces[piece];
+        p.operations = plan.operations - p.firstOperation;
+        p.elements = plan.elements - p.firstElement;
+    };
+    if (Level < plan.splitLevel) close();
+
+    if (Num > 0) {
+        const int32_t n = Num - 1;
+        if (fork.hasMiddle) PlanBranch(Segment(R, fork.middle), n, !DirLeft, Level + 1, plan);
+        if (fork.hasLeft) {
+            const bool breaks = P.RandDiv && Random(200) == 41 - n;
+            PlanBranch(Segment(R, fork.left), breaks ? 0 : n, !DirLeft, Level + 1, plan);
+        }
+        if (fork.hasRight) {
+            const bool breaks = P.RandDiv && Random(200) == 150 - n;
+            PlanBranch(Segment(R, fork.right), breaks ? 0 : n, !DirLeft, Level + 1, plan);
+        }
+    }
+    if (Level == plan.splitLevel) close();
+}
+
+void TreeDrawing::DrawPiece(const PassPiece& piece) {
+    SetRandomState(piece.state);
+    switch (piece.kind) {
+        case PassPiece::Kind::Trunk:
+            canvas.BeginScene();
+            DrawWindingBranch(piece.branch, 0);
+            canvas.EndScene();
+            return;
+        case PassPiece::Kind::Fork:
+            deepestLevel = piece.level;
+            break;
+        case PassPiece::Kind::Subtree:
+            deepestLevel = INT32_MAX;
+            break;
+    }
+    DrawBranch(piece.branch, piece.num, piece.dirLeft, piece.level);
 }

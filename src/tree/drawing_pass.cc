@@ -12,37 +12,50 @@ TreeDrawing::TreeDrawing(const TreeParameters& params, const ApplicationSettings
                          Canvas& canvas, const WindowGeometry& window)
     : P(params), S(settings), canvas(canvas), window(window) {}
 
-void Sylvanor1(const TreeParameters& params, const ApplicationSettings& settings, Canvas& canvas,
-               const WindowGeometry& window) {
-    const int W = window.width;
-    const int H = window.height;
-    canvas.SetSize(W - 4, H - 198);
+void StartPicture(Canvas& canvas, const WindowGeometry& window) {
+    canvas.SetSize(window.width - 4, window.height - 198);
     canvas.Clear(0xFFFFFFFF);
-    if (params.NB < 1) return;
+}
 
+TreeParameters DrawnParameters(const TreeParameters& params) {
     // A level count from the store or a slot can be far beyond what the panel allows; the pass
     // draws such a tree as if it had the largest count it can finish quickly.
     TreeParameters drawn = params;
     drawn.NB = std::min(params.NB, DrawnLevelLimit(params.ND));
+    return drawn;
+}
+
+// The trunk stands on the bitmap's bottom edge (y = H - 198 is one past its last row), at the
+// window's middle; an odd width puts it, and every branch point above it, on a half pixel.
+RectF TrunkOf(const TreeParameters& drawn, const WindowGeometry& window) {
+    const long double x = static_cast<long double>(window.width) / 2;
+    const long double base = window.height - 198;
+    return RectF{static_cast<float>(x), static_cast<float>(base), static_cast<float>(x),
+                 static_cast<float>(base - drawn.TL)};
+}
+
+// The first fork grows from the upper part of the trunk only: its length scales the first side
+// branches.
+RectF FirstForkOf(const TreeParameters& drawn, const WindowGeometry& window) {
+    const long double x = static_cast<long double>(window.width) / 2;
+    const long double base = window.height - 198;
+    return RectF{static_cast<float>(x), static_cast<float>(base - Round(0.2L * drawn.TL)),
+                 static_cast<float>(x), static_cast<float>(base - drawn.TL)};
+}
+
+void Sylvanor1(const TreeParameters& params, const ApplicationSettings& settings, Canvas& canvas,
+               const WindowGeometry& window) {
+    StartPicture(canvas, window);
+    if (params.NB < 1) return;
+
+    const TreeParameters drawn = DrawnParameters(params);
     TreeDrawing drawing(drawn, settings, canvas, window);
-
-    // The trunk stands on the bitmap's bottom edge (y = H - 198 is one past its last row), at the
-    // window's middle; an odd width puts it, and every branch point above it, on a half pixel.
-    const long double x = static_cast<long double>(W) / 2;
-    const long double base = H - 198;
-    const RectF trunk{static_cast<float>(x), static_cast<float>(base), static_cast<float>(x),
-                      static_cast<float>(base - drawn.TL)};
     canvas.BeginScene();
-    drawing.DrawWindingBranch(trunk, 0);
+    drawing.DrawWindingBranch(TrunkOf(drawn, window), 0);
     canvas.EndScene();
-
-    // The first fork grows from the upper part of the trunk only: its length scales the first
-    // side branches.
-    const RectF start{static_cast<float>(x), static_cast<float>(base - Round(0.2L * drawn.TL)),
-                      static_cast<float>(x), static_cast<float>(base - drawn.TL)};
 
     bool dirLeft = true;
     if (drawn.BWVar || drawn.BLVar) dirLeft = Random(100) % 2 == 0;
 
-    drawing.DrawBranch(start, drawn.NB - 1, dirLeft, 1);
+    drawing.DrawBranch(FirstForkOf(drawn, window), drawn.NB - 1, dirLeft, 1);
 }

@@ -23,3 +23,19 @@ void RandomizeFromClock() {
 uint32_t RandomState() { return randSeed; }
 
 void SetRandomState(uint32_t state) { randSeed = state; }
+
+void SkipRandom(uint32_t count) {
+    // count steps of state -> a * state + c at once: (a, c) composed with itself by squaring.
+    uint32_t mul = 1, add = 0;
+    uint32_t a = 134775813u, c = 1u;
+    while (count != 0) {
+        if (count & 1u) {
+            mul *= a;
+            add = add * a + c;
+        }
+        c = c * a + c;
+        a *= a;
+        count >>= 1;
+    }
+    randSeed = randSeed * mul + add;
+}

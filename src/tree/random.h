@@ -17,3 +17,7 @@ void RandomizeFromClock();
 /// worker thread: the state is the calling thread's own.
 uint32_t RandomState();
 void SetRandomState(uint32_t state);
+
+/// Moves the generator on as `count` draws would: a draw advances the state by one step
+/// whatever its range.
+void SkipRandom(uint32_t count);

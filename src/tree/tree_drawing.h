@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <climits>
 #include <cstdint>
 
 #include "tree/application_settings.h"
@@ -41,6 +42,26 @@ int32_t DrawnLevelLimit(int32_t ND);
 void Sylvanor1(const TreeParameters& params, const ApplicationSettings& settings, Canvas& canvas,
                const WindowGeometry& window);
 
+/// What every pass draws first: the bitmap sized to the window and cleared to opaque white.
+void StartPicture(Canvas& canvas, const WindowGeometry& window);
+
+/// The parameters a pass draws with: the level count bounded by DrawnLevelLimit.
+TreeParameters DrawnParameters(const TreeParameters& params);
+
+/// The trunk, from its foot on the bitmap's bottom edge up, and the part of it the first fork
+/// grows from, for the drawn parameters.
+RectF TrunkOf(const TreeParameters& drawn, const WindowGeometry& window);
+RectF FirstForkOf(const TreeParameters& drawn, const WindowGeometry& window);
+
+struct PassPiece;
+struct PassPlan;
+
+/// Where the children of one fork end (bitmap pixels), and which of them there are.
+struct ForkChildren {
+    bool hasLeft = false, hasRight = false, hasMiddle = false;
+    PointF left, right, middle;
+};
+
 /// One drawing pass's view of the parameters; the steps of the recursion are its methods.
 class TreeDrawing {
 public:
@@ -55,6 +76,20 @@ public:
     /// in the colour and thickness of its depth.
     void DrawWindingBranch(const RectF& R, int32_t Level);
 
+    /// How many random numbers DrawWindingBranch draws for one segment, and how many path
+    /// elements it strokes.
+    static int32_t StrokeDraws(const TreeParameters& params) { return params.WB ? 8 : 0; }
+    static constexpr int32_t kStrokeElements = 2;
+
+    /// Walks the branch step DrawBranch would take, and every step below it, without drawing:
+    /// works out only where each child ends, moves the generator over the numbers the strokes
+    /// and leaves draw, counts the operations and path elements, and adds to the plan the pieces
+    /// that begin here (see pass_plan.h).
+    void PlanBranch(const RectF& R, int32_t Num, bool DirLeft, int32_t Level, PassPlan& plan);
+
+    /// Draws one piece of a pass from its generator state (see pass_plan.h).
+    void DrawPiece(const PassPiece& piece);
+
     /// Bends direction A towards straight up (down): the deviation from the vertical shrinks
     /// by (Cnt + 10) / (NB + 9). Angles in radians, -pi/2 straight up.
     long double GoUpAngle(long double A, int32_t Cnt) const;
@@ -68,6 +103,13 @@ public:
     static int64_t StrokeThickness(int32_t TW, int32_t Level);
 
 private:
+    /// The children of the fork at the end of R. Draws the random numbers of their lengths and
+    /// directions, in the order the branch step draws them.
+    ForkChildren Children(const RectF& R, int32_t Num, bool DirLeft, int32_t Level);
+
+    /// Forks deeper than this level are not drawn: a piece of a pass that is one fork alone.
+    int32_t deepestLevel = INT32_MAX;
+
     /// StrokeThickness and GR^Level for this pass's levels, worked out once per level: every
     /// stroke needs them and the power is among the costliest operations of a pass.
     int64_t Thickness(int32_t Level);

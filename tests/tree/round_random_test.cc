@@ -39,3 +39,14 @@ TEST(Random, MakeNextDrawHitsTheWantedValue) {
         EXPECT_EQ(Random(200), v);
     }
 }
+
+TEST(Random, SkippingDrawsLeavesTheStateWhereDrawingThemDoes) {
+    for (uint32_t count : {0u, 1u, 2u, 8u, 24u, 1000u, 65537u}) {
+        SetRandomState(0xDEADBEEFu);
+        for (uint32_t i = 0; i < count; ++i) Random(100);
+        const uint32_t drawn = RandomState();
+        SetRandomState(0xDEADBEEFu);
+        SkipRandom(count);
+        EXPECT_EQ(RandomState(), drawn) << count << " draws";
+    }
+}
