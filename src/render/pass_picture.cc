@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "render/pass_picture.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -33,13 +34,46 @@ bool PassPicture::operator==(const PassPicture& other) const {
     return true;
 }
 
+namespace {
+
+/// An operation of this kind with what the canvas holds now: the stroke or, for a disc, the
+/// fill, and the depth.
+DrawOperation Operation(const Canvas& canvas, DrawOperation::Kind kind, float opacity) {
+    DrawOperation op;
+    op.kind = kind;
+    op.opacity = opacity;
+    op.depth = canvas.depth;
+    if (kind == DrawOperation::Kind::FillEllipse) {
+        op.color = canvas.fillColor;
+    } else {
+        op.cap = canvas.stroke.cap;
+        op.color = canvas.stroke.color;
+        op.thickness = canvas.stroke.thickness;
+    }
+    return op;
+}
+
+void CheckStop(const std::atomic<bool>* stop) {
+    if (stop && stop->load(std::memory_order_relaxed)) throw PassStopped{};
+}
+
+/// Moves the larger of two lists' memory into `into`, emptied.
+template <typename T>
+void KeepLarger(std::vector<T>& into, std::vector<T>& other) {
+    if (other.capacity() > into.capacity()) std::swap(into, other);
+    into.clear();
+}
+
+}  // namespace
+
 void PictureRecorder::SetSize(int width, int height) {
     picture_.width = width > 0 ? width : 0;
     picture_.height = height > 0 ? height : 0;
     picture_.cleared = false;
     picture_.background = 0;
-    picture_.operations.clear();
-    picture_.elements.clear();
+    KeepLarger(picture_.operations, spare_.operations);
+    KeepLarger(picture_.elements, spare_.elements);
+    spare_ = PassPicture{};
 }
 
 void PictureRecorder::Clear(uint32_t argb) {
@@ -49,23 +83,21 @@ void PictureRecorder::Clear(uint32_t argb) {
     picture_.elements.clear();
 }
 
-DrawOperation PictureRecorder::Operation(DrawOperation::Kind kind, float opacity) const {
-    DrawOperation op;
-    op.kind = kind;
-    op.opacity = opacity;
-    op.depth = depth;
-    if (kind == DrawOperation::Kind::FillEllipse) {
-        op.color = fillColor;
-    } else {
-        op.cap = stroke.cap;
-        op.color = stroke.color;
-        op.thickness = stroke.thickness;
-    }
-    return op;
+void PictureRecorder::Recycle(PassPicture&& used) {
+    KeepLarger(spare_.operations, used.operations);
+    KeepLarger(spare_.elements, used.elements);
+    used = PassPicture{};
+}
+
+PassPicture& PictureRecorder::MakeRoom(size_t operations, size_t elements) {
+    picture_.operations.resize(operations);
+    picture_.elements.resize(elements);
+    return picture_;
 }
 
 void PictureRecorder::DrawPath(const Path& path, float opacity) {
-    DrawOperation op = Operation(DrawOperation::Kind::Path, opacity);
+    CheckStop(stop);
+    DrawOperation op = Operation(*this, DrawOperation::Kind::Path, opacity);
     op.firstElement = static_cast<uint32_t>(picture_.elements.size());
     op.elementCount = static_cast<uint32_t>(path.elements.size());
     picture_.elements.insert(picture_.elements.end(), path.elements.begin(), path.elements.end());
@@ -73,13 +105,15 @@ void PictureRecorder::DrawPath(const Path& path, float opacity) {
 }
 
 void PictureRecorder::FillEllipse(const RectF& rect, float opacity) {
-    DrawOperation op = Operation(DrawOperation::Kind::FillEllipse, opacity);
+    CheckStop(stop);
+    DrawOperation op = Operation(*this, DrawOperation::Kind::FillEllipse, opacity);
     op.rect = rect;
     picture_.operations.push_back(op);
 }
 
 void PictureRecorder::DrawEllipse(const RectF& rect, float opacity) {
-    DrawOperation op = Operation(DrawOperation::Kind::DrawEllipse, opacity);
+    CheckStop(stop);
+    DrawOperation op = Operation(*this, DrawOperation::Kind::DrawEllipse, opacity);
     op.rect = rect;
     picture_.operations.push_back(op);
 }
@@ -88,6 +122,61 @@ PassPicture PictureRecorder::TakePicture() {
     PassPicture taken = std::move(picture_);
     picture_ = PassPicture{};
     return taken;
+}
+
+void PieceRecorder::Target(PassPicture& picture, uint64_t firstOperation, uint64_t operationCount,
+                           uint64_t firstElementHere, uint64_t elementCount) {
+    wrong = firstOperation + operationCount > picture.operations.size() ||
+            firstElementHere + elementCount > picture.elements.size();
+    operations = picture.operations.data() + (wrong ? 0 : firstOperation);
+    elements = picture.elements.data() + (wrong ? 0 : firstElementHere);
+    firstElement = firstElementHere;
+    operationRoom = wrong ? 0 : operationCount;
+    elementRoom = wrong ? 0 : elementCount;
+    operationsMade = 0;
+    elementsMade = 0;
+}
+
+bool PieceRecorder::Filled() const {
+    return !wrong && operationsMade == operationRoom && elementsMade == elementRoom;
+}
+
+DrawOperation* PieceRecorder::Next() {
+    CheckStop(stop);
+    if (operationsMade == operationRoom) {
+        wrong = true;
+        return nullptr;
+    }
+    return operations + operationsMade++;
+}
+
+void PieceRecorder::DrawPath(const Path& path, float opacity) {
+    DrawOperation* op = Next();
+    if (!op) return;
+    const uint64_t count = path.elements.size();
+    if (elementsMade + count > elementRoom) {
+        wrong = true;
+        return;
+    }
+    *op = Operation(*this, DrawOperation::Kind::Path, opacity);
+    op->firstElement = static_cast<uint32_t>(firstElement + elementsMade);
+    op->elementCount = static_cast<uint32_t>(count);
+    std::copy(path.elements.begin(), path.elements.end(), elements + elementsMade);
+    elementsMade += count;
+}
+
+void PieceRecorder::FillEllipse(const RectF& rect, float opacity) {
+    if (DrawOperation* op = Next()) {
+        *op = Operation(*this, DrawOperation::Kind::FillEllipse, opacity);
+        op->rect = rect;
+    }
+}
+
+void PieceRecorder::DrawEllipse(const RectF& rect, float opacity) {
+    if (DrawOperation* op = Next()) {
+        *op = Operation(*this, DrawOperation::Kind::DrawEllipse, opacity);
+        op->rect = rect;
+    }
 }
 
 void Replay(const PassPicture& picture, Canvas& canvas) {

@@ -5,6 +5,8 @@
 // looks at is never rasterised.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -42,9 +44,14 @@ struct PassPicture {
     bool operator!=(const PassPicture& other) const { return !(*this == other); }
 };
 
+/// Thrown out of the engine by a recorder told to stop (see PictureRecorder::stop). The engine
+/// holds nothing that needs releasing, so unwinding it midway is safe.
+struct PassStopped {};
+
 /// A canvas that keeps what is drawn on it as a PassPicture. Like every canvas it holds its
 /// stroke and fill from one pass to the next, so one recorder used for many passes records
-/// exactly what each of them drew.
+/// exactly what each of them drew. It also keeps its lists' memory from one pass to the next:
+/// a large tree's lists take long to grow, page by page.
 class PictureRecorder : public Canvas {
 public:
     void SetSize(int width, int height) override;
@@ -61,12 +68,55 @@ public:
     /// Exchanges the picture with `other`: a caller that keeps two pictures and swaps them pass
     /// after pass reuses their memory instead of growing a new list every time.
     void SwapPicture(PassPicture& other) { std::swap(picture_, other); }
+    /// Hands back the memory of a picture nobody needs any more: the next pass records into
+    /// its lists when they are larger than the recorder's own. What is being recorded stays.
+    void Recycle(PassPicture&& used);
+
+    /// Makes the picture's lists exactly this long, keeping what they hold, for a pass worked
+    /// out in pieces that each write their own part of them (see PieceRecorder).
+    PassPicture& MakeRoom(size_t operations, size_t elements);
+
+    /// While set, drawing throws PassStopped as soon as it turns true: for a pass nobody will
+    /// see any more.
+    const std::atomic<bool>* stop = nullptr;
 
 private:
-    /// An operation of this kind with the stroke (or, for a disc, the fill) held now.
-    DrawOperation Operation(DrawOperation::Kind kind, float opacity) const;
-
     PassPicture picture_;
+    PassPicture spare_;  ///< recycled memory for the next pass
+};
+
+/// A canvas that records a piece of a pass straight into its place among a picture's
+/// operations and path elements, as a PictureRecorder recording the whole pass would have.
+class PieceRecorder : public Canvas {
+public:
+    /// Records into picture's operations from firstOperation on and its elements from
+    /// firstElement on, at most operations and elements of them.
+    void Target(PassPicture& picture, uint64_t firstOperation, uint64_t operations,
+                uint64_t firstElement, uint64_t elements);
+    /// Whether the piece recorded exactly as many operations and elements as it was given
+    /// room for, and nothing else.
+    bool Filled() const;
+
+    void SetSize(int, int) override { wrong = true; }
+    void Clear(uint32_t) override { wrong = true; }
+    bool BeginScene() override { return true; }
+    void EndScene() override {}
+    void DrawPath(const Path& path, float opacity) override;
+    void FillEllipse(const RectF& rect, float opacity) override;
+    void DrawEllipse(const RectF& rect, float opacity) override;
+
+    /// See PictureRecorder::stop.
+    const std::atomic<bool>* stop = nullptr;
+
+private:
+    DrawOperation* Next();
+
+    DrawOperation* operations = nullptr;
+    Path::Element* elements = nullptr;
+    uint64_t firstElement = 0;
+    uint64_t operationRoom = 0, elementRoom = 0;
+    uint64_t operationsMade = 0, elementsMade = 0;
+    bool wrong = false;
 };
 
 /// Draws the picture on another canvas: size, clear, then every operation with its stroke or
