@@ -4,45 +4,15 @@
 #include <new>
 
 #include "render/rasterise.h"
+#include "render/work_out_pass.h"
 #include "tree/random.h"
-
-namespace {
-
-/// Thrown out of a pass on the worker that a newer one has overtaken. The engine holds nothing
-/// that needs releasing, so unwinding it midway is safe.
-struct PassStopped {};
-
-/// A recorder that stops the pass as soon as it is told to.
-class StoppableRecorder : public PictureRecorder {
-public:
-    explicit StoppableRecorder(const std::atomic<bool>& stop) : stop(stop) {}
-    void DrawPath(const Path& path, float opacity) override {
-        Check();
-        PictureRecorder::DrawPath(path, opacity);
-    }
-    void FillEllipse(const RectF& rect, float opacity) override {
-        Check();
-        PictureRecorder::FillEllipse(rect, opacity);
-    }
-    void DrawEllipse(const RectF& rect, float opacity) override {
-        Check();
-        PictureRecorder::DrawEllipse(rect, opacity);
-    }
-
-private:
-    void Check() const {
-        if (stop.load(std::memory_order_relaxed)) throw PassStopped{};
-    }
-    const std::atomic<bool>& stop;
-};
-
-}  // namespace
 
 struct PassRunner::Job {
     uint64_t number = 0;
     PassRecipe recipe;
     double ratio = 1;
     std::shared_ptr<std::atomic<bool>> stop;
+    PassPicture memory;  ///< lists to record into: those of a picture no longer shown
 };
 
 struct PassRunner::Result {
@@ -103,7 +73,7 @@ bool PassRunner::Start(const PassRecipe& recipe, double devicePixelRatio) {
         pending = 0;
     }
     if (!RunsAside(recipe.params)) {
-        DrawPass(recipe, canvas);
+        WorkOutPass(recipe, canvas);
         PassPicture drawn;
         canvas.SwapPicture(drawn);
         // The recorder keeps the older list's memory for the next pass.
@@ -120,6 +90,7 @@ bool PassRunner::Start(const PassRecipe& recipe, double devicePixelRatio) {
     job->recipe = recipe;
     job->ratio = devicePixelRatio;
     job->stop = std::make_shared<std::atomic<bool>>(false);
+    job->memory = std::move(spare);
     {
         std::lock_guard<std::mutex> lock(mutex);
         queued = std::move(job);
@@ -131,6 +102,7 @@ bool PassRunner::Start(const PassRecipe& recipe, double devicePixelRatio) {
 }
 
 void PassRunner::Serve() {
+    PictureRecorder recorder;  // keeps its lists' memory from pass to pass
     for (;;) {
         std::unique_ptr<Job> job;
         {
@@ -144,9 +116,9 @@ void PassRunner::Serve() {
         result->number = job->number;
         result->recipe = job->recipe;
         result->ratio = job->ratio;
-        StoppableRecorder recorder(*job->stop);
+        recorder.Recycle(std::move(job->memory));
         try {
-            DrawPass(job->recipe, recorder);
+            if (!WorkOutPass(job->recipe, recorder, job->stop.get())) continue;
             result->endState = RandomState();
             result->endFill = recorder.fillColor;
             recorder.SwapPicture(result->picture);
@@ -157,8 +129,6 @@ void PassRunner::Serve() {
                 if (job->stop->load()) continue;
                 result->image = QImage();
             }
-        } catch (const PassStopped&) {
-            continue;
         } catch (const std::bad_alloc&) {
             // Too large for the memory at hand: the window keeps the picture it shows.
             result->failed = true;
@@ -199,6 +169,7 @@ void PassRunner::Take(std::unique_ptr<Result> result) {
     if (result->number != pending) return;  // overtaken meanwhile
     pending = 0;
     if (result->failed) return;
+    spare = std::move(shown.picture);
     // The generator goes on from where the pass left it, as if it had run here.
     SetRandomState(result->endState);
     canvas.fillColor = result->endFill;

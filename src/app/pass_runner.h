@@ -107,6 +107,7 @@ private:
 
     PictureRecorder canvas;  ///< the window's canvas: its fill carries from pass to pass
     Finished shown;
+    PassPicture spare;  ///< the picture shown before the last pass aside: memory for the next
     uint64_t nextGeneration = 1;
     Cached cache[2];
     std::optional<PassRecipe> seen;

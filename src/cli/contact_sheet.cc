@@ -54,9 +54,12 @@ QImage RasteriseSheet(const SeededPicture& draw, uint32_t firstSeed, const Sheet
     const double padding = kLabelPadding * layout.scale;
     QPainter painter;
     QSize cell;
+    PassPicture picture;
+    QImage tree;
     for (int i = 0; i < layout.columns * layout.rows; ++i) {
         const uint32_t seed = SeedOf(firstSeed, i);
-        const QImage tree = Rasterise(draw(seed), At(layout.scale, layout.background));
+        draw(seed, picture);
+        RasteriseInto(picture, At(layout.scale, layout.background), tree);
         if (tree.isNull()) return QImage();
         if (sheet.isNull()) {
             cell = tree.size();
@@ -96,9 +99,10 @@ QImage RasteriseSheet(const SeededPicture& draw, uint32_t firstSeed, const Sheet
 std::string SheetSvg(const SeededPicture& draw, uint32_t firstSeed, const SheetLayout& layout) {
     std::string cells;
     int cellWidth = 0, cellHeight = 0;
+    PassPicture picture;
     for (int i = 0; i < layout.columns * layout.rows; ++i) {
         const uint32_t seed = SeedOf(firstSeed, i);
-        PassPicture picture = draw(seed);
+        draw(seed, picture);
         ApplyBackground(picture, layout.background);
         cellWidth = picture.width;
         cellHeight = picture.height;

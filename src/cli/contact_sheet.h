@@ -21,8 +21,9 @@ struct SheetLayout {
     std::optional<uint32_t> background;
 };
 
-/// Draws the tree a fresh run with --seed seed would draw. Every cell must have the same size.
-using SeededPicture = std::function<PassPicture(uint32_t seed)>;
+/// Draws into `picture` the tree a fresh run with --seed seed would draw, reusing the memory of
+/// what the picture held. Every cell must have the same size.
+using SeededPicture = std::function<void(uint32_t seed, PassPicture& picture)>;
 
 /// The label of a cell: "seed 12345".
 QString SeedLabel(uint32_t seed);

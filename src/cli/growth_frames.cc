@@ -9,15 +9,14 @@ int LevelCount(const PassPicture& picture) {
     return deepest + 1;
 }
 
-PassPicture UpToLevel(const PassPicture& picture, int last) {
-    PassPicture part;
+void UpToLevel(const PassPicture& picture, int last, PassPicture& part) {
     part.width = picture.width;
     part.height = picture.height;
     part.cleared = picture.cleared;
     part.background = picture.background;
     // The operations keep their places in the element list, so it is shared whole.
-    part.elements = picture.elements;
+    part.elements.assign(picture.elements.begin(), picture.elements.end());
+    part.operations.clear();
     for (const DrawOperation& op : picture.operations)
         if (op.depth <= last) part.operations.push_back(op);
-    return part;
 }

@@ -10,6 +10,7 @@
 /// with nothing drawn (it still makes one frame).
 int LevelCount(const PassPicture& picture);
 
-/// The picture once levels 0 to last are drawn: the same size and background, the operations
-/// of those levels in their drawing order, deeper ones left out.
-PassPicture UpToLevel(const PassPicture& picture, int last);
+/// The picture once levels 0 to last are drawn, made in `part` (whose memory is reused): the
+/// same size and background, the operations of those levels in their drawing order, deeper ones
+/// left out.
+void UpToLevel(const PassPicture& picture, int last, PassPicture& part);

@@ -22,6 +22,7 @@
 #include "render/pass_picture.h"
 #include "render/rasterise.h"
 #include "render/svg_canvas.h"
+#include "render/work_out_pass.h"
 #include "store/colour_text.h"
 #include "store/memory_slots.h"
 #include "store/settings_store.h"
@@ -132,7 +133,7 @@ DrawnPass Draw(const Tree& tree, const RenderOptions& o, PictureRecorder& record
         tree.params, tree.settings,
         tree.window ? *tree.window : WindowGeometry::AtCreation(o.windowWidth, o.windowHeight),
         RandomState(), recorder.fillColor};
-    DrawPass(pass.recipe, recorder);
+    WorkOutPass(pass.recipe, recorder);
     pass.picture = recorder.TakePicture();
     return pass;
 }
@@ -179,7 +180,9 @@ public:
         ProgressLine progress(io.err, io.errIsTerminal && !o.quiet, o.count);
         for (int i = 1; i <= o.count; ++i) {
             const QString name = o.toStandardOutput() ? o.output : OutputName(o.output, i, o.count);
-            const QString problem = Single(Draw(tree, o, recorder), name);
+            DrawnPass pass = Draw(tree, o, recorder);
+            const QString problem = Single(pass, name);
+            recorder.Recycle(std::move(pass.picture));
             if (!problem.isEmpty()) {
                 progress.Clear();
                 return Finish(problem);
@@ -200,12 +203,14 @@ private:
     }
 
     QString Sheet(const Tree& tree) {
-        // Each cell is what a fresh run with --seed would draw, so the labels can be trusted.
-        const SeededPicture draw = [&](uint32_t seed) {
+        // Each cell is what a fresh run with --seed would draw, so the labels can be trusted:
+        // a new recorder each time, which records into the memory of the cell before.
+        const SeededPicture draw = [&](uint32_t seed, PassPicture& picture) {
             SetRandomState(seed);
             PictureRecorder recorder;
             recorder.fillColor = tree.fill;
-            return Draw(tree, o, recorder).picture;
+            recorder.Recycle(std::move(picture));
+            picture = Draw(tree, o, recorder).picture;
         };
         const uint32_t firstSeed = RandomState();
         const SheetLayout layout{o.sheetColumns, o.sheetRows, o.scale, o.background};
@@ -229,8 +234,10 @@ private:
         const PassPicture& whole = pass.picture;
         const int levels = LevelCount(whole);
         bool outOfMemory = false;
+        PassPicture part;  // one frame's levels, its memory reused from frame to frame
         const GifFrameSource frame = [&](int k) {
-            QImage image = Rasterise(k + 1 == levels ? whole : UpToLevel(whole, k), RasterFor(o));
+            if (k + 1 < levels) UpToLevel(whole, k, part);
+            QImage image = Rasterise(k + 1 == levels ? whole : part, RasterFor(o));
             if (image.isNull()) outOfMemory = true;
             return image;
         };
