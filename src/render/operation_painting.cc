@@ -59,12 +59,15 @@ void OperationPainter::UsePen(Tool wanted, const DrawOperation& op, double width
     painter.setBrush(Qt::NoBrush);
 }
 
-void OperationPainter::Paint(const DrawOperation& op, double width) {
+void OperationPainter::Paint(const DrawOperation& op, double width, const QPainterPath* built) {
     switch (op.kind) {
         case DrawOperation::Kind::Path:
             UsePen(Tool::Stroke, op, width);
-            BuildDevicePath(picture, op, scale, path);
-            painter.drawPath(path);
+            if (!built) {
+                BuildDevicePath(picture, op, scale, path);
+                built = &path;
+            }
+            painter.drawPath(*built);
             break;
         case DrawOperation::Kind::FillEllipse:
             UsePen(Tool::Fill, op, width);

@@ -29,8 +29,9 @@ public:
     OperationPainter(QPainter& painter, const PassPicture& picture, double scale);
 
     /// Draws one operation; a stroke's thickness is taken from `thickness` (device pixels),
-    /// which the caller may have bounded.
-    void Paint(const DrawOperation& op, double thickness);
+    /// which the caller may have bounded. A path's device path is built here unless the caller
+    /// built it beforehand (BuildDevicePath).
+    void Paint(const DrawOperation& op, double thickness, const QPainterPath* built = nullptr);
 
 private:
     enum class Tool { None, Stroke, EllipseStroke, Fill };

@@ -4,12 +4,16 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <optional>
 #include <vector>
 
-#include "render/ellipse_sprites.h"
+#include "render/coverage_blending.h"
+#include "render/leaf_sprites.h"
 #include "render/operation_painting.h"
 #include "render/raster_threads.h"
+#include "render/shape_coverage.h"
 
 namespace {
 
@@ -111,6 +115,158 @@ std::vector<int> BandCuts(const std::vector<Placement>& placement, size_t first,
     return cuts;
 }
 
+/// Whether the stroke is drawn here (by its exact coverage), not by QPainter.
+bool IsOwnStroke(const DrawOperation& op, double thickness) {
+    return op.kind == DrawOperation::Kind::Path && thickness > 0 && std::isfinite(thickness);
+}
+
+/// Whether operation i strokes, in an opaque colour, exactly what the operation before it
+/// stroked: drawn again, it would change nothing but the pixels on its edge, which would take
+/// its colour twice as if its share of them lay beside the first one's. (Where branches end in
+/// one point, the last levels repeat many strokes.)
+bool RepeatsOpaqueStroke(const PassPicture& picture, size_t i) {
+    if (i == 0) return false;
+    const DrawOperation& a = picture.operations[i - 1];
+    const DrawOperation& b = picture.operations[i];
+    if (a.kind != DrawOperation::Kind::Path || b.kind != DrawOperation::Kind::Path ||
+        (b.color >> 24) != 0xFF || b.opacity != 1.0f || a.color != b.color ||
+        a.opacity != b.opacity || a.cap != b.cap || a.elementCount != b.elementCount ||
+        std::memcmp(&a.thickness, &b.thickness, sizeof a.thickness) != 0)
+        return false;
+    const Path::Element* ea = picture.elements.data() + a.firstElement;
+    const Path::Element* eb = picture.elements.data() + b.firstElement;
+    for (uint32_t k = 0; k < a.elementCount; ++k)
+        if (ea[k].kind != eb[k].kind ||
+            std::memcmp(ea[k].points, eb[k].points, sizeof ea[k].points) != 0)
+            return false;
+    return true;
+}
+
+/// Paints the operations that reach one band of rows, and only those rows: strokes, discs and
+/// rings by their exact coverage (shape_coverage.h) blended here, anything else with QPainter on
+/// the whole picture clipped to the band. QPainter steps a one-pixel line anew where it leaves
+/// the device, which could move it by a pixel at a band's edge; a clip only drops the pixels
+/// outside it. So the bands join without a seam whatever the painter.
+class BandPainter {
+public:
+    BandPainter(uchar* bits, qsizetype stride, QSize size, int top, int rows,
+                const PassPicture& picture, double scale)
+        : bits(bits),
+          stride(stride),
+          size(size),
+          top(top),
+          bottom(top + rows),
+          picture(picture),
+          scale(scale) {
+        shape.Clip(size.width(), top, bottom);
+    }
+
+    /// Draws an operation that is neither a sprite's nor a stroke drawn here.
+    void Paint(const DrawOperation& op, double thickness) {
+        if (op.kind != DrawOperation::Kind::Path && IsOwnEllipse(op, scale))
+            Ellipse(op, thickness);
+        else
+            WithQPainter(op, thickness);
+    }
+
+    /// Strokes the path by its exact coverage.
+    void Stroke(const DrawOperation& op, double thickness) {
+        shape.Clear();
+        AddStroke(op, thickness);
+        Fill(PremultipliedColour(op.color, op.opacity));
+    }
+
+    void Sprite(const LeafSprite& sprite, int left, int spriteTop) {
+        const int from = std::max(0, -left), to = std::min(sprite.width, size.width() - left);
+        if (from >= to) return;
+        for (int row = std::max(0, top - spriteTop); row < sprite.height; ++row) {
+            const int y = spriteTop + row;
+            if (y >= bottom) break;
+            BlendPixels(reinterpret_cast<uint32_t*>(bits + y * stride) + left + from,
+                        sprite.pixels.data() + static_cast<size_t>(row) * sprite.width + from,
+                        to - from);
+        }
+    }
+
+private:
+    void AddStroke(const DrawOperation& op, double thickness) {
+        const Path::Element* e = picture.elements.data() + op.firstElement;
+        line.clear();
+        auto finish = [&] {
+            shape.AddStroke(line.data(), line.size(), thickness / 2, op.cap == StrokeCap::Round);
+            line.clear();
+        };
+        auto at = [&](PointF p) { return DevicePoint{p.X * scale, p.Y * scale}; };
+        for (uint32_t i = 0; i < op.elementCount; ++i) {
+            const PointF* q = e[i].points;
+            switch (e[i].kind) {
+                case Path::Kind::MoveTo:
+                    finish();
+                    line.push_back(at(q[0]));
+                    break;
+                case Path::Kind::LineTo:
+                    if (line.empty()) line.push_back({0, 0});
+                    line.push_back(at(q[0]));
+                    break;
+                case Path::Kind::CurveTo:
+                    if (line.empty()) line.push_back({0, 0});
+                    FlattenCubic(line.back(), at(q[0]), at(q[1]), at(q[2]), line);
+                    break;
+            }
+        }
+        finish();
+    }
+
+    void Ellipse(const DrawOperation& op, double thickness) {
+        const QRectF r = DeviceRect(op.rect, scale);
+        shape.Clear();
+        AddEllipseShape(shape, op, {r.center().x(), r.center().y()}, r.width() / 2, thickness);
+        Fill(PremultipliedColour(op.color, op.opacity));
+    }
+
+    void Fill(uint32_t colour) {
+        if (!shape.Sweep()) return;
+        for (const CoverageRow& row : shape.rows())
+            Blend(row.y, row.x, row.count, shape.coverage(row), colour);
+    }
+
+    void Blend(int y, int x, int count, const uint8_t* coverage, uint32_t colour) {
+        if (x < 0) {
+            coverage -= x;
+            count += x;
+            x = 0;
+        }
+        count = std::min(count, size.width() - x);
+        if (count <= 0) return;
+        BlendSpan(reinterpret_cast<uint32_t*>(bits + y * stride) + x, coverage, count, colour);
+    }
+
+    void WithQPainter(const DrawOperation& op, double thickness) {
+        if (!painter) {
+            whole = QImage(bits, size.width(), size.height(), stride,
+                           QImage::Format_ARGB32_Premultiplied);
+            painter.emplace(&whole);
+            painter->setRenderHint(QPainter::Antialiasing);
+            painter->setClipRect(0, top, size.width(), bottom - top);
+            paint.emplace(*painter, picture, scale);
+        }
+        paint->Paint(op, thickness);
+    }
+
+    uchar* const bits;
+    const qsizetype stride;
+    const QSize size;
+    const int top, bottom;
+    const PassPicture& picture;
+    const double scale;
+    ShapeCoverage shape;
+    std::vector<DevicePoint> line;
+
+    QImage whole;
+    std::optional<QPainter> painter;
+    std::optional<OperationPainter> paint;
+};
+
 }  // namespace
 
 QSize RasterSize(const PassPicture& picture, double scale) {
@@ -141,12 +297,8 @@ bool RasteriseInto(const PassPicture& picture, const RasterOptions& options, QIm
         placement[i] = Place(picture, picture.operations[i], scale, size.width(), size.height());
         if (placement[i].coversAll) firstShown = i;
     }
-    const EllipseSprites sprites(picture, scale);
+    const LeafSprites sprites(picture, scale);
 
-    // Every band paints on the whole picture, clipped to its own rows. QPainter steps a
-    // one-pixel line anew where it leaves the device, which could move it by a pixel at a band's
-    // edge; a clip only drops the pixels outside it. So the bands join without a seam, and each
-    // writes (and blends over) only its own rows.
     uchar* const bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
     const int bands = options.bands > 0 ? options.bands : RasterThreadCount();
@@ -157,23 +309,29 @@ bool RasteriseInto(const PassPicture& picture, const RasterOptions& options, QIm
         QImage ownRows(bits + y0 * stride, size.width(), rows, stride,
                        QImage::Format_ARGB32_Premultiplied);
         ClearTo(ownRows, background);
-        QImage whole(bits, size.width(), size.height(), stride,
-                     QImage::Format_ARGB32_Premultiplied);
-        QPainter painter(&whole);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setClipRect(0, y0, size.width(), rows);
-        OperationPainter paint(painter, picture, scale);
-        for (size_t i = firstShown; i < n; ++i) {
-            if (options.stop && (i & 1023) == 0 && options.stop->load(std::memory_order_relaxed))
+        BandPainter paint(bits, stride, size, y0, rows, picture, scale);
+        size_t seen = 0;
+        for (size_t i = firstShown; i < n;) {
+            if (options.stop && (++seen & 1023) == 0 &&
+                options.stop->load(std::memory_order_relaxed))
                 break;
-            const Placement& p = placement[i];
-            if (p.bottom < y0 || p.top >= y0 + rows) continue;
-            QPoint at;
-            if (const QImage* stamp = sprites.Stamp(i, at)) {
-                painter.drawImage(at, *stamp);
+            int left, top;
+            size_t end;
+            if (const LeafSprite* sprite = sprites.Sprite(i, left, top, end)) {
+                if (top < y0 + rows && top + sprite->height > y0) paint.Sprite(*sprite, left, top);
+                i = end;
                 continue;
             }
-            paint.Paint(picture.operations[i], p.thickness);
+            const Placement& p = placement[i];
+            if (!(p.bottom < y0 || p.top >= y0 + rows)) {
+                const DrawOperation& op = picture.operations[i];
+                if (IsOwnStroke(op, p.thickness)) {
+                    if (!RepeatsOpaqueStroke(picture, i)) paint.Stroke(op, p.thickness);
+                } else {
+                    paint.Paint(op, p.thickness);
+                }
+            }
+            ++i;
         }
     });
     return !(options.stop && options.stop->load());

@@ -3,12 +3,13 @@
 //
 // Rasterise is what the window, the exporter and the renderer use: the picture is cut into
 // horizontal bands that the processor's cores rasterise side by side, each band drawing only the
-// operations that reach it, and leaves and flowers are stamped from small pictures drawn once
-// per pass (sprites). The result stays within a small tolerance of RasterisePlain, the plain
-// replay on one painter in one thread (strokes are the very same pixels; only the stamped leaves
-// differ by a little rounding), and it is the same on every machine: each band paints the whole
-// picture clipped to its own rows, so the pixels do not depend on how many bands (or cores)
-// there are.
+// operations that reach it. Strokes are drawn by the exact area of each pixel they cover
+// (shape_coverage.h), blended here (coverage_blending.h); leaves and flowers are painted from
+// sprites worked out the same way (leaf_sprites.h); anything else (an ellipse that is not a
+// circle, an outline without width) QPainter draws. The pixels are no farther from the true
+// coverage than QPainter's own antialiasing (the tests measure both against the operations drawn
+// at sixteen times the size), and the same on every machine: they do not depend on how many bands
+// (or cores) there are. RasterisePlain, one QPainter in one thread, stays as the plain reference.
 #pragma once
 
 #include <QImage>
@@ -46,5 +47,5 @@ bool RasteriseInto(const PassPicture& picture, const RasterOptions& options, QIm
 QImage Rasterise(const PassPicture& picture, const RasterOptions& options = {});
 
 /// The plain replay: one painter, one path per stroke, one ellipse per leaf, one thread. The
-/// reference the faster Rasterise is measured and checked against.
+/// reference the faster Rasterise is measured against.
 QImage RasterisePlain(const PassPicture& picture, const RasterOptions& options = {});

@@ -15,11 +15,33 @@
 #include "render_fixture.h"
 #include "store/memory_slots.h"
 #include "store/settings_store.h"
+#include "support/picture_difference.h"
 
 namespace {
 
 using Result = RenderResult;
 using RenderCommandTest = RenderTest;
+
+/// Each pixel the mean of the three by three pixels around it (as far as the picture reaches).
+QImage Blurred(const QImage& image) {
+    QImage out(image.size(), QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            int sum[4] = {0, 0, 0, 0}, n = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    if (!image.valid(x + dx, y + dy)) continue;
+                    const QRgb p = image.pixel(x + dx, y + dy);
+                    sum[0] += qRed(p);
+                    sum[1] += qGreen(p);
+                    sum[2] += qBlue(p);
+                    sum[3] += qAlpha(p);
+                    ++n;
+                }
+            out.setPixel(x, y, qRgba(sum[0] / n, sum[1] / n, sum[2] / n, sum[3] / n));
+        }
+    return out;
+}
 
 }  // namespace
 
@@ -73,16 +95,14 @@ TEST_F(RenderCommandTest, ThePngIsTheSvgsPicture) {
         painter.setRenderHint(QPainter::Antialiasing);
         svg.render(&painter);
         painter.end();
-        // Both are rasterised by Qt; edges may differ by a shade, shapes may not.
+        // QPainter draws a one-pixel line by sampling it, the renderer by the area it covers:
+        // over three by three pixels the two agree to a shade. Shapes must be the same.
+        const QImage a = Blurred(png), b = Blurred(drawn);
         long farOff = 0;
-        for (int y = 0; y < png.height(); ++y)
-            for (int x = 0; x < png.width(); ++x) {
-                const QRgb a = png.pixel(x, y), b = drawn.pixel(x, y);
-                if (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
-                        std::abs(qBlue(a) - qBlue(b)) >
-                    96)
-                    ++farOff;
-            }
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                if (ChannelDistance(a.pixel(x, y), b.pixel(x, y)) > 32) ++farOff;
+        RecordProperty(std::string("far_off_") + preset, static_cast<int>(farOff));
         EXPECT_LT(farOff, png.width() * png.height() / 1000) << "preset " << preset;
     }
 }

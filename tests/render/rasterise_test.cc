@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The fast rasteriser against the plain replay of the same operations.
+// The rasteriser: the same pixels however the work is cut, and no farther from the true
+// coverage than QPainter.
 #include "render/rasterise.h"
 
 #include <gtest/gtest.h>
@@ -10,35 +11,13 @@
 #include <thread>
 
 #include "render/raster_threads.h"
+#include "support/picture_difference.h"
+#include "support/supersampled_reference.h"
 #include "tree/presets.h"
 #include "tree/random.h"
 #include "tree/tree_drawing.h"
 
 namespace {
-
-struct Difference {
-    double withinEight = 1;  ///< share of pixels no channel of which differs by more than 8
-    int largest = 0;         ///< the largest difference of any channel
-};
-
-Difference Compare(const QImage& a, const QImage& b) {
-    Difference d;
-    if (a.size() != b.size()) return {0, 255};
-    long long close = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const QRgb* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const QRgb* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x) {
-            const int m = std::max(
-                {std::abs(qRed(p[x]) - qRed(q[x])), std::abs(qGreen(p[x]) - qGreen(q[x])),
-                 std::abs(qBlue(p[x]) - qBlue(q[x])), std::abs(qAlpha(p[x]) - qAlpha(q[x]))});
-            d.largest = std::max(d.largest, m);
-            if (m <= 8) ++close;
-        }
-    }
-    d.withinEight = static_cast<double>(close) / (static_cast<double>(a.width()) * a.height());
-    return d;
-}
 
 struct Scene {
     const char* name;
@@ -46,6 +25,8 @@ struct Scene {
     int windowWidth, windowHeight;
     double scale;
 };
+
+void PrintTo(const Scene& s, std::ostream* os) { *os << s.name; }
 
 TreeParameters TwelveLevels() {
     TreeParameters p;
@@ -55,38 +36,39 @@ TreeParameters TwelveLevels() {
     return p;
 }
 
-void PrintTo(const Scene& s, std::ostream* os) { *os << s.name; }
+TreeParameters With(TreeParameters p, int32_t levels) {
+    p.NB = levels;
+    return p;
+}
 
-class RasteriseScenes : public ::testing::TestWithParam<Scene> {};
-
-TEST_P(RasteriseScenes, StaysWithinTheToleranceOfThePlainReplay) {
-    const Scene& s = GetParam();
+PassPicture Picture(const Scene& s) {
     PictureRecorder recorder;
     SetRandomState(7);
     Sylvanor1(s.params, ApplicationSettings{}, recorder,
               WindowGeometry::AtCreation(s.windowWidth, s.windowHeight));
+    return recorder.TakePicture();
+}
+
+void Look(const QImage& image, const Scene& s, const char* what) {
+    if (const char* dir = std::getenv("SYLVANOR_LOOK_DIR"))
+        image.save(QDir(dir).filePath(QString("raster-%1-%2.png").arg(s.name, what)));
+}
+
+class RasteriseScenes : public ::testing::TestWithParam<Scene> {};
+
+TEST_P(RasteriseScenes, GivesTheSamePixelsHoweverManyBandsShareTheWork) {
+    const Scene& s = GetParam();
+    const PassPicture picture = Picture(s);
     const RasterOptions options{s.scale, std::nullopt};
-    const QImage fast = Rasterise(recorder.picture(), options);
-    const QImage plain = RasterisePlain(recorder.picture(), options);
-    const Difference d = Compare(fast, plain);
-    // Strokes are the plain replay's pixels exactly; only stamped leaves may differ a little.
-    if (!s.params.LFOn) {
-        EXPECT_EQ(fast, plain);
-    }
-    EXPECT_GE(d.withinEight, 0.995);
-    EXPECT_LE(d.largest, 64);
-    // However many bands (cores) share the work, the pixels are the same.
+    const QImage image = Rasterise(picture, options);
     for (int bands : {1, 3, 7}) {
         RasterOptions cut = options;
         cut.bands = bands;
-        EXPECT_EQ(Rasterise(recorder.picture(), cut), fast) << bands << " bands";
+        EXPECT_EQ(Rasterise(picture, cut), image) << bands << " bands";
     }
-    if (const char* dir = std::getenv("SYLVANOR_LOOK_DIR")) {
-        fast.save(QDir(dir).filePath(QString("raster-%1-fast.png").arg(s.name)));
-        plain.save(QDir(dir).filePath(QString("raster-%1-plain.png").arg(s.name)));
-    }
-    RecordProperty("within_eight", std::to_string(d.withinEight));
-    RecordProperty("largest", d.largest);
+    // Near QPainter's own drawing: the same strokes and leaves in the same places.
+    EXPECT_LT(MeanError(image, RasterisePlain(picture, options)), 2.0);
+    Look(image, s, "fast");
 }
 
 INSTANTIATE_TEST_SUITE_P(Trees, RasteriseScenes,
@@ -99,6 +81,41 @@ INSTANTIATE_TEST_SUITE_P(Trees, RasteriseScenes,
                                            Scene{"TwelveLevelsOneAndAHalf", TwelveLevels(), 1283,
                                                  918, 1.5}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The rasteriser's pixels are no farther from the true coverage than QPainter's own
+// antialiasing: both against the same operations drawn by QPainter at 16 times the size and
+// averaged back down, in the mean and in the 99.9th percentile of the channels' differences.
+class RasterQuality : public ::testing::TestWithParam<Scene> {};
+
+TEST_P(RasterQuality, IsNoWorseThanQPainterAgainstASupersampledReference) {
+    const Scene& s = GetParam();
+    const PassPicture picture = Picture(s);
+    const RasterOptions options{s.scale, std::nullopt};
+    const QImage ours = Rasterise(picture, options);
+    const QImage plain = RasterisePlain(picture, options);
+    const QImage reference = SupersampledReference(picture, options);
+    const RasterError a = ErrorAgainst(ours, reference), b = ErrorAgainst(plain, reference);
+    EXPECT_LE(a.mean, b.mean);
+    EXPECT_LE(a.p999, b.p999);
+    RecordProperty("mean_ours", std::to_string(a.mean));
+    RecordProperty("mean_qpainter", std::to_string(b.mean));
+    RecordProperty("p999_ours", a.p999);
+    RecordProperty("p999_qpainter", b.p999);
+    Look(ours, s, "ours");
+    Look(plain, s, "qpainter");
+    Look(reference, s, "reference");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SmallTrees, RasterQuality,
+    ::testing::Values(Scene{"PresetA", With(Preset('A'), 9), 400, 500, 1},
+                      Scene{"PresetB", Preset('B'), 400, 500, 1},
+                      Scene{"PresetC", With(Preset('C'), 9), 400, 500, 1},
+                      Scene{"PresetD", Preset('D'), 400, 500, 1},
+                      Scene{"NineLevelsWithLeaves", With(TwelveLevels(), 9), 400, 500, 1},
+                      Scene{"PresetDTwice", With(Preset('D'), 6), 300, 400, 2},
+                      Scene{"PresetDEightLevels", With(Preset('D'), 8), 400, 500, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Rasterise, AStrokeWiderThanThePictureCoversItWithoutStrokingItsWholeWidth) {
     TreeParameters p;

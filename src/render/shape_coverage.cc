@@ -1,0 +1,340 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "render/shape_coverage.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+/// The most pieces a cubic is flattened into, and the most corners half a circle gets: enough
+/// for any shape that reaches a picture; larger ones only get coarser.
+constexpr int kMostCurvePieces = 1024;
+constexpr int kMostArcCorners = 1024;
+
+/// The accumulation buffer holds at most this many cells; taller shapes are swept in strips.
+constexpr size_t kBufferCells = 1 << 16;
+
+DevicePoint operator+(DevicePoint a, DevicePoint b) { return {a.x + b.x, a.y + b.y}; }
+DevicePoint operator-(DevicePoint a, DevicePoint b) { return {a.x - b.x, a.y - b.y}; }
+DevicePoint operator*(double k, DevicePoint a) { return {k * a.x, k * a.y}; }
+bool operator==(DevicePoint a, DevicePoint b) { return a.x == b.x && a.y == b.y; }
+
+/// The unit vector turned a quarter to the left (towards +y from +x).
+DevicePoint Left(DevicePoint d) { return {-d.y, d.x}; }
+
+/// The first and last cells a piece touched.
+struct Touched {
+    int first, last;
+};
+
+/// floor and ceil of a value from 0 to INT_MAX, without a call into the library.
+inline int Floor(double x) { return static_cast<int>(x); }
+inline int Ceil(double x) {
+    const int i = static_cast<int>(x);
+    return i < x ? i + 1 : i;
+}
+
+/// Adds the signed area a piece of an edge within one pixel row sweeps to the row's cells: the
+/// piece runs from x = xa at its top to x = xb at its bottom (0 <= x <= the row's last cell
+/// boundary), d is its height, negative for an edge going up. A cell then holds how much the
+/// coverage changes from the cell before it, so that the running sum along the row is the
+/// coverage.
+inline Touched AccumulatePiece(float* row, double xa, double xb, double d) {
+    const double x0 = std::min(xa, xb), x1 = std::max(xa, xb);
+    const int i0 = Floor(x0);
+    const int i1 = Ceil(x1);
+    if (i1 <= i0 + 1) {
+        // Within one cell: the part of the cell right of the piece's mean x is covered.
+        const double xm = 0.5 * (xa + xb) - i0;
+        row[i0] += static_cast<float>(d - d * xm);
+        row[i0 + 1] += static_cast<float>(d * xm);
+        return {i0, i0 + 1};
+    }
+    const double s = 1 / (x1 - x0);
+    const double x0f = x0 - i0;
+    const double a0 = 0.5 * s * (1 - x0f) * (1 - x0f);
+    const double x1f = x1 - i1 + 1;
+    const double am = 0.5 * s * x1f * x1f;
+    row[i0] += static_cast<float>(d * a0);
+    if (i1 == i0 + 2) {
+        row[i0 + 1] += static_cast<float>(d * (1 - a0 - am));
+    } else {
+        const double a1 = s * (1.5 - x0f);
+        row[i0 + 1] += static_cast<float>(d * (a1 - a0));
+        for (int i = i0 + 2; i < i1 - 1; ++i) row[i] += static_cast<float>(d * s);
+        const double a2 = a1 + (i1 - i0 - 3) * s;
+        row[i1 - 1] += static_cast<float>(d * (1 - a2 - am));
+    }
+    row[i1] += static_cast<float>(d * am);
+    return {i0, i1};
+}
+
+}  // namespace
+
+void FlattenCubic(DevicePoint p0, DevicePoint p1, DevicePoint p2, DevicePoint p3,
+                  std::vector<DevicePoint>& out) {
+    // Wang's bound: n pieces keep a cubic within 3/4 * |largest second difference| / n^2.
+    const DevicePoint dd1 = p0 - 2 * p1 + p2, dd2 = p1 - 2 * p2 + p3;
+    const double dd =
+        std::sqrt(std::max(dd1.x * dd1.x + dd1.y * dd1.y, dd2.x * dd2.x + dd2.y * dd2.y));
+    const double wanted = std::ceil(std::sqrt(0.75 * dd / kFlatness));
+    const int n = wanted >= 1 ? static_cast<int>(std::min<double>(wanted, kMostCurvePieces)) : 1;
+    for (int i = 1; i < n; ++i) {
+        const double t = static_cast<double>(i) / n, u = 1 - t;
+        const double b0 = u * u * u, b1 = 3 * u * u * t, b2 = 3 * u * t * t, b3 = t * t * t;
+        out.push_back({b0 * p0.x + b1 * p1.x + b2 * p2.x + b3 * p3.x,
+                       b0 * p0.y + b1 * p1.y + b2 * p2.y + b3 * p3.y});
+    }
+    out.push_back(p3);
+}
+
+void ShapeCoverage::Clip(int width, int top, int bottom) {
+    width_ = std::max(width, 0);
+    top_ = std::max(top, 0);
+    bottom_ = std::max(bottom, top_);
+}
+
+void ShapeCoverage::Clear() {
+    points_.clear();
+    contourEnds_.clear();
+}
+
+double ShapeCoverage::ArcStep(double r) const {
+    // The angle a chord may span for its middle to stay within kFlatness of the circle.
+    if (r <= kFlatness) return kPi / 2;
+    return 2 * std::acos(1 - kFlatness / r);
+}
+
+void ShapeCoverage::Arc(DevicePoint centre, DevicePoint from, double angle, double r) {
+    const double wanted = std::ceil(std::abs(angle) / arcStep_);
+    const int n = static_cast<int>(std::min<double>(wanted, kMostArcCorners));
+    if (n < 2) return;
+    const double step = angle / n;
+    // Corners a little outside the circle give each slice the area of the circle's sector.
+    const double outside = r * std::sqrt(std::abs(step) / std::sin(std::abs(step)));
+    const double c = std::cos(step), s = std::sin(step);
+    DevicePoint v = from;
+    for (int i = 1; i < n; ++i) {
+        v = {v.x * c - v.y * s, v.x * s + v.y * c};
+        Emit(centre + outside * v);
+    }
+}
+
+void ShapeCoverage::AddCircle(DevicePoint centre, double radius, bool hole) {
+    if (!(radius > 0)) return;
+    const double wanted = std::ceil(2 * kPi / ArcStep(radius));
+    const int n = static_cast<int>(std::clamp<double>(wanted, 8, 2 * kMostArcCorners));
+    const double step = (hole ? -2 : 2) * kPi / n;
+    const double outside = radius * std::sqrt(std::abs(step) / std::sin(std::abs(step)));
+    for (int i = 0; i < n; ++i)
+        Emit({centre.x + outside * std::cos(i * step), centre.y + outside * std::sin(i * step)});
+    EndContour();
+}
+
+void ShapeCoverage::AddStroke(const DevicePoint* points, size_t count, double r, bool roundCaps) {
+    if (!(r > 0)) return;
+    if (r != arcRadius_) {
+        arcRadius_ = r;
+        arcStep_ = ArcStep(r);
+        arcStepCos_ = std::cos(arcStep_);
+    }
+    line_.clear();
+    for (size_t i = 0; i < count; ++i)
+        if (line_.empty() || !(points[i] == line_.back())) line_.push_back(points[i]);
+    // A stroke that stays on one point draws nothing, round caps or not, as in QPainter.
+    if (line_.size() < 2) return;
+    dirs_.clear();
+    lengths_.clear();
+    for (size_t i = 0; i + 1 < line_.size(); ++i) {
+        const DevicePoint d = line_[i + 1] - line_[i];
+        const double length = std::sqrt(d.x * d.x + d.y * d.y);
+        lengths_.push_back(length);
+        dirs_.push_back((1 / length) * d);
+    }
+    // Along the left side, round the end, back along the other side, round the start.
+    Side(r, true);
+    if (roundCaps) Arc(line_.back(), Left(dirs_.back()), -kPi, r);
+    Side(r, false);
+    if (roundCaps) Arc(line_.front(), Left(-1 * dirs_.front()), -kPi, r);
+    EndContour();
+}
+
+void ShapeCoverage::Side(double r, bool forward) {
+    const size_t n = line_.size();
+    // Point i of the walk, the direction of piece i (from point i to i + 1) and its length.
+    auto point = [&](size_t i) { return forward ? line_[i] : line_[n - 1 - i]; };
+    auto dir = [&](size_t i) { return forward ? dirs_[i] : -1 * dirs_[n - 2 - i]; };
+    auto length = [&](size_t i) { return forward ? lengths_[i] : lengths_[n - 2 - i]; };
+
+    Emit(point(0) + r * Left(dir(0)));
+    for (size_t i = 1; i + 1 < n; ++i) {
+        const DevicePoint p = point(i), a = dir(i - 1), b = dir(i);
+        const DevicePoint na = Left(a), nb = Left(b);
+        const double cross = a.x * b.y - a.y * b.x, dot = a.x * b.x + a.y * b.y;
+        if (cross > 1e-12) {
+            // This side is the inside of the bend. Where both pieces are long enough, their
+            // offsets meet at one point; else the outline goes round by the corner itself, and
+            // the pieces overlap there.
+            const double trim = 1 + dot > 1e-9 ? r * cross / (1 + dot) : INFINITY;
+            if (2 * trim <= std::min(length(i - 1), length(i))) {
+                Emit(p + (r / (1 + dot)) * (na + nb));
+            } else {
+                Emit(p + r * na);
+                Emit(p);
+                Emit(p + r * nb);
+            }
+        } else if (cross < -1e-12 || dot < 0) {
+            // The outside of the bend (or a turn right back): round, unless the bend is too
+            // slight for a corner between the two offsets.
+            Emit(p + r * na);
+            if (dot < arcStepCos_) Arc(p, na, -std::atan2(std::abs(cross), dot), r);
+            Emit(p + r * nb);
+        } else {
+            Emit(p + r * na);
+            Emit(p + r * nb);
+        }
+    }
+    Emit(point(n - 1) + r * Left(dir(n - 2)));
+}
+
+bool ShapeCoverage::Sweep() {
+    rows_.clear();
+    if (points_.empty() || width_ == 0 || top_ >= bottom_) return false;
+    double minX = INFINITY, maxX = -INFINITY, minY = INFINITY, maxY = -INFINITY, all = 0;
+    for (const DevicePoint& p : points_) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+        all += p.x + p.y;  // not a finite number if any coordinate is not
+    }
+    if (!std::isfinite(all)) return false;
+    const double first = std::max<double>(std::floor(minY), top_);
+    const double end = std::min<double>(std::ceil(maxY), bottom_);
+    const double left = std::max(std::floor(minX), 0.0);
+    const double right = std::min<double>(std::ceil(maxX), width_);
+    if (!(first < end && left < right)) return false;
+    const int firstRow = static_cast<int>(first), endRow = static_cast<int>(end);
+    left_ = static_cast<int>(left);
+    columns_ = static_cast<int>(right) - left_;
+    stride_ = static_cast<size_t>(columns_) + 2;
+
+    const int stripRows =
+        static_cast<int>(std::clamp<size_t>(kBufferCells / stride_, 1, size_t(endRow - firstRow)));
+    if (acc_.size() < stride_ * static_cast<size_t>(stripRows))
+        acc_.assign(stride_ * static_cast<size_t>(stripRows), 0.0f);
+    if (rowFirst_.size() < static_cast<size_t>(stripRows)) {
+        rowFirst_.resize(static_cast<size_t>(stripRows));
+        rowLast_.resize(static_cast<size_t>(stripRows));
+    }
+    const size_t most = static_cast<size_t>(endRow - firstRow) * static_cast<size_t>(columns_);
+    if (coverage_.size() < most) coverage_.resize(std::max(most, 2 * coverage_.size()));
+
+    size_t used = 0;
+    for (int stripTop = firstRow; stripTop < endRow; stripTop += stripRows) {
+        const int stripBottom = std::min(endRow, stripTop + stripRows);
+        const size_t rows = static_cast<size_t>(stripBottom - stripTop);
+        std::fill(rowFirst_.begin(), rowFirst_.begin() + static_cast<std::ptrdiff_t>(rows),
+                  INT_MAX);
+        std::fill(rowLast_.begin(), rowLast_.begin() + static_cast<std::ptrdiff_t>(rows), -1);
+        size_t begin = 0;
+        for (size_t end : contourEnds_) {
+            for (size_t i = begin; i < end; ++i)
+                AddEdge(points_[i], points_[i + 1 < end ? i + 1 : begin], stripTop, stripBottom);
+            begin = end;
+        }
+        for (size_t r = 0; r < rows; ++r) {
+            if (rowLast_[r] < 0) continue;
+            float* cells = acc_.data() + r * stride_;
+            const int from = rowFirst_[r], to = std::min(rowLast_[r], columns_ - 1);
+            if (from <= to) {
+                rows_.push_back(
+                    {stripTop + static_cast<int>(r), left_ + from, to - from + 1, used});
+                uint8_t* out = coverage_.data() + used;
+                used += static_cast<size_t>(to - from + 1);
+                float sum = 0;
+                for (int x = from; x <= to; ++x) {
+                    sum += cells[x];
+                    *out++ = static_cast<uint8_t>(std::min(std::abs(sum), 1.0f) * 255 + 0.5f);
+                }
+            }
+            std::fill(cells + from, cells + rowLast_[r] + 1, 0.0f);
+        }
+    }
+    return !rows_.empty();
+}
+
+void ShapeCoverage::AddEdge(DevicePoint a, DevicePoint b, int stripTop, int stripBottom) {
+    if (a.y == b.y) return;
+    const double dir = b.y > a.y ? 1 : -1;
+    if (b.y < a.y) std::swap(a, b);
+    if (b.y <= stripTop || a.y >= stripBottom) return;
+    // In buffer columns. What lies left of the clip is swept along its left edge (it still
+    // covers everything right of it), what lies right of it along its right edge (it covers
+    // nothing within, but the rows' sums run up to it).
+    const double w = columns_;
+    const double xa = a.x - left_, xb = b.x - left_;
+    if (xa >= 0 && xa <= w && xb >= 0 && xb <= w) {
+        const int row = Floor(a.y);
+        if (a.y >= stripTop && b.y <= row + 1) {
+            // Within one row, as most edges of a thin stroke are.
+            const size_t r = static_cast<size_t>(row - stripTop);
+            const Touched t = AccumulatePiece(acc_.data() + r * stride_, xa, xb, (b.y - a.y) * dir);
+            rowFirst_[r] = std::min(rowFirst_[r], t.first);
+            rowLast_[r] = std::max(rowLast_[r], t.last);
+            return;
+        }
+        AccumulateEdge(xa, a.y, xb, b.y, dir, stripTop, stripBottom);
+        return;
+    }
+    DevicePoint pieces[4] = {{xa, a.y}, {}, {}, {xb, b.y}};
+    int count = 1;
+    for (const double edge : {0.0, w}) {
+        const double xa = pieces[0].x, xb = pieces[3].x;
+        if ((xa < edge && edge < xb) || (xb < edge && edge < xa))
+            pieces[count++] = {edge, a.y + (b.y - a.y) * ((edge - xa) / (xb - xa))};
+    }
+    if (count == 3 && pieces[2].y < pieces[1].y) std::swap(pieces[1], pieces[2]);
+    pieces[count++] = pieces[3];
+    for (int i = 0; i + 1 < count; ++i) {
+        const DevicePoint p = pieces[i], q = pieces[i + 1];
+        const double mid = 0.5 * (p.x + q.x);
+        if (mid <= 0 || mid >= w) {
+            const double x = mid <= 0 ? 0 : w;
+            AccumulateEdge(x, p.y, x, q.y, dir, stripTop, stripBottom);
+        } else
+            AccumulateEdge(std::clamp(p.x, 0.0, w), p.y, std::clamp(q.x, 0.0, w), q.y, dir,
+                           stripTop, stripBottom);
+    }
+}
+
+void ShapeCoverage::AccumulateEdge(double xa, double ya, double xb, double yb, double dir,
+                                   int stripTop, int stripBottom) {
+    if (!(ya < yb)) return;
+    const double slope = (xb - xa) / (yb - ya);
+    const double w = columns_;
+    // The x where the edge crosses a row boundary is worked out from the edge's own ends, so a
+    // row's pieces are the same whichever band or strip the row is swept in.
+    auto xAt = [&](double y) {
+        if (y == yb) return xb;
+        return std::clamp(xa + (y - ya) * slope, 0.0, w);
+    };
+    // Strips begin at row 0 or below it, and the edge reaches into this one.
+    int y = ya <= stripTop ? stripTop : Floor(ya);
+    const int to = yb >= stripBottom ? stripBottom : Ceil(yb);
+    double top = std::max<double>(y, ya);
+    double x0 = top == ya ? xa : xAt(top);
+    for (; y < to; ++y) {
+        const double bottom = std::min<double>(y + 1, yb);
+        const double x1 = xAt(bottom);
+        const size_t r = static_cast<size_t>(y - stripTop);
+        const Touched t = AccumulatePiece(acc_.data() + r * stride_, x0, x1, (bottom - top) * dir);
+        rowFirst_[r] = std::min(rowFirst_[r], t.first);
+        rowLast_[r] = std::max(rowLast_[r], t.last);
+        top = bottom;
+        x0 = x1;
+    }
+}

@@ -1,0 +1,150 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Exact-area coverage and the blending that paints it, on shapes whose pixels are known.
+#include "render/shape_coverage.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "render/coverage_blending.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+/// The coverage of the shape in a width x height picture, row by row, 0 to 1.
+std::vector<double> Grid(ShapeCoverage& shape, int width, int height) {
+    std::vector<double> grid(static_cast<size_t>(width * height), 0.0);
+    shape.Sweep();
+    for (const CoverageRow& row : shape.rows())
+        for (int x = 0; x < row.count; ++x)
+            grid[static_cast<size_t>(row.y * width + row.x + x)] = shape.coverage(row)[x] / 255.0;
+    return grid;
+}
+
+double Sum(const std::vector<double>& grid) {
+    double sum = 0;
+    for (double c : grid) sum += c;
+    return sum;
+}
+
+TEST(ShapeCoverage, AFlatCappedStrokeAlongPixelEdgesCoversWholePixels) {
+    ShapeCoverage shape;
+    shape.Clip(16, 0, 10);
+    const DevicePoint line[] = {{2, 5}, {12, 5}};
+    shape.AddStroke(line, 2, 1, /*roundCaps=*/false);
+    const std::vector<double> grid = Grid(shape, 16, 10);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 16; ++x)
+            EXPECT_EQ(grid[static_cast<size_t>(y * 16 + x)],
+                      (y == 4 || y == 5) && x >= 2 && x < 12 ? 1.0 : 0.0)
+                << x << ", " << y;
+}
+
+TEST(ShapeCoverage, CoversTheAreaOfCirclesAndStrokes) {
+    struct Case {
+        double halfWidth;
+        DevicePoint from, to;
+    };
+    for (const Case& c : {Case{0.5, {3.3, 4.1}, {17.8, 9.6}}, Case{3, {6, 6}, {20.5, 14.25}},
+                          Case{11.5, {20, 20}, {20, 40}}}) {
+        ShapeCoverage shape;
+        shape.Clip(60, 0, 60);
+        const DevicePoint line[] = {c.from, c.to};
+        shape.AddStroke(line, 2, c.halfWidth, true);
+        const double length = std::hypot(c.to.x - c.from.x, c.to.y - c.from.y);
+        const double area = 2 * c.halfWidth * length + kPi * c.halfWidth * c.halfWidth;
+        EXPECT_NEAR(Sum(Grid(shape, 60, 60)), area, 0.002 * area + 0.5) << c.halfWidth;
+    }
+    for (double r : {0.7, 3.0, 4.5, 20.0}) {
+        ShapeCoverage shape;
+        shape.Clip(60, 0, 60);
+        shape.AddCircle({30.25, 29.5}, r);
+        EXPECT_NEAR(Sum(Grid(shape, 60, 60)), kPi * r * r, 0.002 * kPi * r * r + 0.3) << r;
+    }
+}
+
+TEST(ShapeCoverage, ARingIsItsOuterDiscLessItsInnerOne) {
+    ShapeCoverage ring, outer, inner;
+    for (ShapeCoverage* s : {&ring, &outer, &inner}) s->Clip(20, 0, 20);
+    ring.AddCircle({10.3, 9.8}, 4.5);
+    ring.AddCircle({10.3, 9.8}, 2.5, /*hole=*/true);
+    outer.AddCircle({10.3, 9.8}, 4.5);
+    inner.AddCircle({10.3, 9.8}, 2.5);
+    const std::vector<double> r = Grid(ring, 20, 20), o = Grid(outer, 20, 20),
+                              i = Grid(inner, 20, 20);
+    for (size_t p = 0; p < r.size(); ++p) EXPECT_NEAR(r[p], o[p] - i[p], 1.5 / 255) << p;
+}
+
+// A stroke bent back on itself covers the pixels inside both pieces once, and the shape beyond
+// the picture's edges still covers what lies inside them.
+TEST(ShapeCoverage, OverlapsCoverOnceAndTheClipKeepsWhatLiesWithin) {
+    const DevicePoint zigzag[] = {{-6, 3}, {30, 8.5}, {4, 12}, {30, 15.5}, {14, 27}};
+    ShapeCoverage clipped, wide;
+    clipped.Clip(20, 0, 20);
+    clipped.AddStroke(zigzag, 5, 2.5, true);
+    const std::vector<double> a = Grid(clipped, 20, 20);
+    wide.Clip(60, 0, 40);
+    std::vector<DevicePoint> moved;
+    for (const DevicePoint& p : zigzag) moved.push_back({p.x + 20, p.y + 10});
+    wide.AddStroke(moved.data(), moved.size(), 2.5, true);
+    const std::vector<double> b = Grid(wide, 60, 40);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) {
+            const double c = a[static_cast<size_t>(y * 20 + x)];
+            EXPECT_LE(c, 1.0);
+            EXPECT_NEAR(c, b[static_cast<size_t>((y + 10) * 60 + x + 20)], 1.5 / 255)
+                << x << ", " << y;
+        }
+}
+
+TEST(ShapeCoverage, RowsAreTheSameWhereverTheBandsAreCut) {
+    std::vector<DevicePoint> curve{{3.2, 1.7}};
+    FlattenCubic(curve.back(), {40, -5}, {-10, 30}, {37.6, 38.1}, curve);
+    ShapeCoverage whole;
+    whole.Clip(40, 0, 40);
+    whole.AddStroke(curve.data(), curve.size(), 1.5, true);
+    const std::vector<double> all = Grid(whole, 40, 40);
+    std::vector<double> banded(all.size(), 0.0);
+    const int cuts[] = {0, 7, 13, 29, 40};
+    for (int b = 0; b + 1 < 5; ++b) {
+        const int top = cuts[b], bottom = cuts[b + 1];
+        ShapeCoverage band;
+        band.Clip(40, top, bottom);
+        band.AddStroke(curve.data(), curve.size(), 1.5, true);
+        band.Sweep();
+        for (const CoverageRow& row : band.rows()) {
+            ASSERT_TRUE(row.y >= top && row.y < bottom);
+            for (int x = 0; x < row.count; ++x)
+                banded[static_cast<size_t>(row.y * 40 + row.x + x)] = band.coverage(row)[x] / 255.0;
+        }
+    }
+    EXPECT_EQ(banded, all);
+}
+
+TEST(ShapeCoverage, AStrokeOnOnePointOrWithANonFiniteCoordinateCoversNothing) {
+    ShapeCoverage shape;
+    shape.Clip(10, 0, 10);
+    const DevicePoint dot[] = {{5, 5}, {5, 5}};
+    shape.AddStroke(dot, 2, 2, true);
+    EXPECT_FALSE(shape.Sweep());
+    const DevicePoint bad[] = {{5, 5}, {NAN, 5}};
+    shape.AddStroke(bad, 2, 2, true);
+    EXPECT_FALSE(shape.Sweep());
+}
+
+TEST(CoverageBlending, PaintsAsQPainterDoes) {
+    const uint8_t coverage[] = {0, 255, 128, 255, 64};
+    uint32_t pixels[] = {0xFF336699, 0xFF336699, 0xFFFFFFFF, 0xFFFFFFFF, 0x00000000};
+    BlendSpan(pixels, coverage, 5, PremultipliedColour(0xFF000000, 1.0f));
+    EXPECT_EQ(pixels[0], 0xFF336699u);  // nothing covered: as it was
+    EXPECT_EQ(pixels[1], 0xFF000000u);  // wholly covered by an opaque colour: that colour
+    EXPECT_EQ(pixels[2], 0xFF7F7F7Fu);  // half: halfway
+    uint32_t over[] = {0xFFFFFFFF};
+    BlendSpan(over, coverage + 1, 1, PremultipliedColour(0x80FF0000, 1.0f));
+    EXPECT_EQ(over[0], 0xFFFF7F7Fu);    // half-transparent red over white
+    EXPECT_EQ(pixels[4], 0x40000000u);  // a quarter of opaque black on nothing
+}
+
+}  // namespace
