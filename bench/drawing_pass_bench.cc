@@ -4,8 +4,13 @@
 // against, the SVG writer, and the engine alone on a canvas that draws nothing.
 #include <benchmark/benchmark.h>
 
+#include <QPainter>
+#include <vector>
+
+#include "render/operation_painting.h"
 #include "render/rasterise.h"
 #include "render/svg_canvas.h"
+#include "render/work_out_pass.h"
 #include "scenes.h"
 #include "tree/random.h"
 
@@ -34,38 +39,62 @@ void Pass(const Scene& scene, Canvas& canvas) {
     Sylvanor1(scene.params, scene.settings, canvas, scene.window);
 }
 
+/// A pass worked out as the window works it out: on every core when it is large.
+void WorkedOutPass(const Scene& scene, PictureRecorder& recorder) {
+    WorkOutPass(PassRecipe{scene.params, scene.settings, scene.window, scene.seed, 0xFFFFFFFF},
+                recorder);
+}
+
 /// What a paint costs: the pass worked out into the window's recorder, then rasterised into the
-/// window's image at the screen's pixel ratio, both reused from pass to pass as the window does.
+/// window's image at the screen's pixel ratio, both reused from pass to pass as the window does
+/// (so one pass before the timing fills them).
 void ImagePass(benchmark::State& state, Scene (*make)(), double ratio) {
     const Scene scene = make();
     PictureRecorder recorder;
     QImage image;
     RasterOptions options;
     options.scale = ratio;
+    WorkedOutPass(scene, recorder);
+    RasteriseInto(recorder.picture(), options, image);
     for (auto _ : state) {
-        Pass(scene, recorder);
+        WorkedOutPass(scene, recorder);
         RasteriseInto(recorder.picture(), options, image);
         benchmark::DoNotOptimize(image.constBits());
     }
 }
 
 /// The reference: the same operations replayed the plain way, one painter, one path per stroke,
-/// one ellipse per leaf, one thread.
+/// one ellipse per leaf, one thread. The paths are built before the timing, so what is timed is
+/// QPainter's stroking, scan conversion and blending alone.
 void PlainQPainterReplay(benchmark::State& state, Scene (*make)()) {
     const PassPicture picture = WorkedOut(make());
+    std::vector<QPainterPath> paths(picture.operations.size());
+    for (size_t i = 0; i < paths.size(); ++i)
+        if (picture.operations[i].kind == DrawOperation::Kind::Path)
+            BuildDevicePath(picture, picture.operations[i], 1, paths[i]);
+    QImage image(RasterSize(picture, 1), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
-        const QImage image = RasterisePlain(picture);
+        image.fill(QColor::fromRgba(picture.background));
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        OperationPainter paint(painter, picture, 1);
+        for (size_t i = 0; i < paths.size(); ++i) {
+            const DrawOperation& op = picture.operations[i];
+            paint.Paint(op, op.thickness, &paths[i]);
+        }
+        painter.end();
         benchmark::DoNotOptimize(image.constBits());
     }
 }
 
-/// Working a pass out: the engine recording the operations, as every pass does before anything
-/// is rasterised.
+/// Working a pass out: the engine recording the operations (on every core when the pass is
+/// large), as every pass does before anything is rasterised.
 void WorkOut(benchmark::State& state, Scene (*make)()) {
     const Scene scene = make();
     PictureRecorder recorder;
+    WorkedOutPass(scene, recorder);
     for (auto _ : state) {
-        Pass(scene, recorder);
+        WorkedOutPass(scene, recorder);
         benchmark::DoNotOptimize(recorder.picture().operations.data());
     }
 }
@@ -74,6 +103,7 @@ void WorkOut(benchmark::State& state, Scene (*make)()) {
 void RasteriseOnly(benchmark::State& state, Scene (*make)()) {
     const PassPicture picture = WorkedOut(make());
     QImage image;
+    RasteriseInto(picture, {}, image);
     for (auto _ : state) {
         RasteriseInto(picture, {}, image);
         benchmark::DoNotOptimize(image.constBits());
@@ -122,11 +152,14 @@ SCENE_BENCHMARK(ImagePass, PresetDTwelveLevels800x600, PresetDTwelveLevelsScene,
 
 SCENE_BENCHMARK(PlainQPainterReplay, TwelveLevels1920x1080, TwelveLevelsFullHdScene);
 SCENE_BENCHMARK(PlainQPainterReplay, PresetD800x600, PresetDScene);
+SCENE_BENCHMARK(PlainQPainterReplay, PresetDTwelveLevels800x600, PresetDTwelveLevelsScene);
 
 SCENE_BENCHMARK(WorkOut, TwelveLevels1920x1080, TwelveLevelsFullHdScene);
 SCENE_BENCHMARK(WorkOut, PresetD800x600, PresetDScene);
 SCENE_BENCHMARK(RasteriseOnly, TwelveLevels1920x1080, TwelveLevelsFullHdScene);
 SCENE_BENCHMARK(RasteriseOnly, PresetD800x600, PresetDScene);
+SCENE_BENCHMARK(WorkOut, PresetDTwelveLevels800x600, PresetDTwelveLevelsScene);
+SCENE_BENCHMARK(RasteriseOnly, PresetDTwelveLevels800x600, PresetDTwelveLevelsScene);
 
 SCENE_BENCHMARK(SvgPass, Default800x600, DefaultScene);
 SCENE_BENCHMARK(SvgPass, TwelveLevels1920x1080, TwelveLevelsFullHdScene);
