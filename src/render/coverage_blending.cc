@@ -3,6 +3,10 @@
 
 #include <QColor>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 /// Each of the four channels of x times a / 255, rounded as QPainter rounds: two channels at a
@@ -17,26 +21,84 @@ inline uint32_t ByteMul(uint32_t x, uint32_t a) {
     return x | t;
 }
 
+inline uint32_t Over(uint32_t source, uint32_t pixel) {
+    return source + ByteMul(pixel, 255 - (source >> 24));
+}
+
+#if defined(__SSE2__)
+// Four pixels at a time, each channel in a 16-bit lane: the same products and the same rounding
+// as ByteMul.
+
+/// x times a / 255 in each 16-bit lane (both at most 255).
+inline __m128i ByteMul16(__m128i x, __m128i a) {
+    __m128i t = _mm_mullo_epi16(x, a);
+    t = _mm_add_epi16(t, _mm_srli_epi16(t, 8));
+    t = _mm_add_epi16(t, _mm_set1_epi16(0x80));
+    return _mm_srli_epi16(t, 8);
+}
+
+/// The alpha of each of two pixels (16-bit lanes, four per pixel) in all four of its lanes.
+inline __m128i Alphas(__m128i pixels16) {
+    const __m128i lo = _mm_shufflelo_epi16(pixels16, _MM_SHUFFLE(3, 3, 3, 3));
+    return _mm_shufflehi_epi16(lo, _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+/// Source-over of two premultiplied pixels (16-bit lanes) onto two.
+inline __m128i Over16(__m128i source, __m128i pixel) {
+    const __m128i inverse = _mm_sub_epi16(_mm_set1_epi16(255), Alphas(source));
+    return _mm_add_epi16(source, ByteMul16(pixel, inverse));
+}
+
+inline __m128i Over4(__m128i source, __m128i pixel) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lo = Over16(_mm_unpacklo_epi8(source, zero), _mm_unpacklo_epi8(pixel, zero));
+    const __m128i hi = Over16(_mm_unpackhi_epi8(source, zero), _mm_unpackhi_epi8(pixel, zero));
+    return _mm_packus_epi16(lo, hi);
+}
+#endif
+
 }  // namespace
 
 uint32_t PremultipliedColour(uint32_t argb, float opacity) {
     if (opacity == 1.0f) return qPremultiply(argb);
     QColor c = QColor::fromRgba(argb);
-    if (opacity != 1.0f) c.setAlphaF(c.alphaF() * opacity);
+    c.setAlphaF(c.alphaF() * opacity);
     return qPremultiply(c.rgba());
 }
 
-void BlendSpan(uint32_t* __restrict pixels, const uint8_t* __restrict coverage, int count,
-               uint32_t colour) {
-    // No branch in the loop, so the compiler can work on several pixels at once: a coverage of
-    // 255 scales the colour by exactly one and a coverage of 0 leaves the pixel exactly as it was.
-    for (int i = 0; i < count; ++i) {
-        const uint32_t source = ByteMul(colour, coverage[i]);
-        pixels[i] = source + ByteMul(pixels[i], 255 - (source >> 24));
+void BlendSpan(uint32_t* pixels, const uint8_t* coverage, int count, uint32_t colour) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i colour16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(colour)), zero);
+    for (; i + 4 <= count; i += 4) {
+        uint32_t four;
+        __builtin_memcpy(&four, coverage + i, 4);
+        if (four == 0) continue;
+        // Each pixel's coverage in the four lanes of its channels.
+        const __m128i c = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(four)), zero);
+        const __m128i c4 = _mm_unpacklo_epi16(c, c);  // c0 c0 c1 c1 c2 c2 c3 c3
+        const __m128i lo = _mm_unpacklo_epi32(c4, c4), hi = _mm_unpackhi_epi32(c4, c4);
+        __m128i* at = reinterpret_cast<__m128i*>(pixels + i);
+        const __m128i pixel = _mm_loadu_si128(at);
+        const __m128i sourceLo = ByteMul16(colour16, lo), sourceHi = ByteMul16(colour16, hi);
+        const __m128i outLo = Over16(sourceLo, _mm_unpacklo_epi8(pixel, zero));
+        const __m128i outHi = Over16(sourceHi, _mm_unpackhi_epi8(pixel, zero));
+        _mm_storeu_si128(at, _mm_packus_epi16(outLo, outHi));
     }
+#endif
+    for (; i < count; ++i) pixels[i] = Over(ByteMul(colour, coverage[i]), pixels[i]);
 }
 
-void BlendPixels(uint32_t* __restrict pixels, const uint32_t* __restrict source, int count) {
-    for (int i = 0; i < count; ++i)
-        pixels[i] = source[i] + ByteMul(pixels[i], 255 - (source[i] >> 24));
+void BlendPixels(uint32_t* pixels, const uint32_t* source, int count) {
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= count; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, _mm_setzero_si128())) == 0xFFFF) continue;
+        __m128i* at = reinterpret_cast<__m128i*>(pixels + i);
+        _mm_storeu_si128(at, Over4(s, _mm_loadu_si128(at)));
+    }
+#endif
+    for (; i < count; ++i) pixels[i] = Over(source[i], pixels[i]);
 }

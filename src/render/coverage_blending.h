@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Painting a colour through coverage onto ARGB32 premultiplied pixels: source-over, each pixel
-// once, with the same integer arithmetic as QPainter's raster engine (so a fully covered pixel
-// of an opaque colour is that colour, and a stroke drawn here and a leaf drawn by QPainter mix
-// as they would on one painter). Coverage comes from shape_coverage.h.
+// Painting a colour through coverage, or a premultiplied picture, onto ARGB32 premultiplied
+// pixels: source-over, each pixel once, with the same integer arithmetic as QPainter's raster
+// engine (so a fully covered pixel of an opaque colour is that colour, and what is drawn here
+// and what QPainter draws mix as they would on one painter). Four pixels at a time with the
+// processor's vector instructions (SSE2, which every x86-64 has), one at a time elsewhere; the
+// pixels are the same. Coverage comes from shape_coverage.h.
 #pragma once
 
 #include <cstdint>

@@ -7,41 +7,28 @@
 #include <unordered_map>
 
 #include "render/coverage_blending.h"
-#include "render/operation_painting.h"
 
 namespace {
 
 /// A sprite is only worth it for small circles: large ones are few, and painting a sprite of
 /// their square costs about what working out their coverage does.
 constexpr double kLargestSide = 64;
-/// The most circles drawn together; a longer run around one centre is cut into runs this long.
-constexpr size_t kMostInRun = 8;
+/// Circles around different centres are drawn together along this many lines across each pixel
+/// row, as finely as the reference the rasteriser is measured against.
+constexpr int kSamples = 16;
 
-/// One circle of a run: the radii its disc or ring covers, and its premultiplied colour.
-struct Circle {
-    double inner, outer;
-    uint64_t colour;  ///< 64 bits so that a key holds no padding
-};
+/// The most sprites one thread keeps.
+constexpr size_t kMostSprites = size_t{1} << 14;
 
-/// Compared and hashed byte for byte: made as Key{}, every unused byte is zero.
-struct Key {
-    double fracX, fracY;  ///< the centre's place within its device pixel
-    uint64_t count;
-    Circle circles[kMostInRun];
+using Circle = LeafSprites::Circle;
+using Key = LeafSprites::Key;
+constexpr size_t kMostInRun = LeafSprites::kMostInRun;
 
-    bool operator==(const Key& o) const { return std::memcmp(this, &o, sizeof(Key)) == 0; }
-};
-
-struct KeyHash {
-    size_t operator()(const Key& k) const {
-        uint64_t words[sizeof(Key) / 8];
-        std::memcpy(words, &k, sizeof words);
-        uint64_t h = 0x9E3779B97F4A7C15ull;
-        for (uint64_t w : words) h = (h ^ w) * 0xD6E8FEB86659FD93ull;
-        return static_cast<size_t>(h ^ (h >> 29));
-    }
-};
-static_assert(sizeof(Key) % 8 == 0, "a key is hashed word by word");
+/// x as a float, when a float holds it exactly.
+bool Exactly(double x, float& f) {
+    f = static_cast<float>(x);
+    return static_cast<double>(f) == x;
+}
 
 /// Premultiplied colour channels from 0 to 1: blue, green, red, alpha.
 struct Colour {
@@ -62,28 +49,30 @@ Colour Over(const Colour& top, const Colour& below) {
     return out;
 }
 
-LeafSprite MakeSprite(const Key& key, ShapeCoverage& shape) {
-    double largest = 0;
+uint32_t ToArgb(const Colour& colour) {
+    uint32_t channel[4];
+    for (int i = 0; i < 4; ++i)
+        channel[i] = static_cast<uint32_t>(std::clamp(colour.c[i] * 255 + 0.5f, 0.0f, 255.0f));
+    for (int i = 0; i < 3; ++i) channel[i] = std::min(channel[i], channel[3]);
+    return channel[0] | channel[1] << 8 | channel[2] << 16 | channel[3] << 24;
+}
+
+/// The sprite's pixels where all circles share one centre (at `centre` in the sprite): for each
+/// ring of radii between neighbouring edges, its exact share of each pixel times the colour the
+/// circles covering it make.
+void Concentric(const Key& key, DevicePoint centre, ShapeCoverage& shape, LeafSprite& sprite) {
     std::vector<double> edges;
     for (size_t i = 0; i < key.count; ++i) {
-        largest = std::max(largest, key.circles[i].outer);
         if (key.circles[i].inner > 0) edges.push_back(key.circles[i].inner);
         edges.push_back(key.circles[i].outer);
     }
     std::sort(edges.begin(), edges.end());
     edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
 
-    const int pad = static_cast<int>(std::ceil(largest)) + 1;
-    LeafSprite sprite;
-    sprite.width = sprite.height = 2 * pad + 1;
-    const size_t size = static_cast<size_t>(sprite.width) * static_cast<size_t>(sprite.height);
-    const DevicePoint centre{pad + key.fracX, pad + key.fracY};
-    shape.Clip(sprite.width, 0, sprite.height);
-
-    // Each band of radii between two neighbouring edges is covered by some of the circles; its
-    // share of a pixel is the disc out to its outer edge less the disc out to its inner one.
+    const size_t size = sprite.pixels.size();
     std::vector<Colour> sum(size);
     std::vector<float> inside(size, 0.0f), outside(size);
+    shape.Clip(sprite.width, 0, sprite.height);
     double from = 0;
     for (const double to : edges) {
         std::fill(outside.begin(), outside.end(), 0.0f);
@@ -107,22 +96,95 @@ LeafSprite MakeSprite(const Key& key, ShapeCoverage& shape) {
         std::swap(inside, outside);
         from = to;
     }
-    sprite.pixels.resize(size);
-    for (size_t p = 0; p < size; ++p) {
-        uint32_t channel[4];
-        for (int i = 0; i < 4; ++i)
-            channel[i] = static_cast<uint32_t>(std::clamp(sum[p].c[i] * 255 + 0.5f, 0.0f, 255.0f));
-        for (int i = 0; i < 3; ++i) channel[i] = std::min(channel[i], channel[3]);
-        sprite.pixels[p] = channel[0] | channel[1] << 8 | channel[2] << 16 | channel[3] << 24;
+    for (size_t p = 0; p < size; ++p) sprite.pixels[p] = ToArgb(sum[p]);
+}
+
+/// The sprite's pixels where the circles lie around different centres (offset by `origin` in
+/// the sprite): each pixel row is sampled along kSamples lines, on each of which the circles
+/// cut the line into pieces of one colour each, the colour the circles covering that piece make;
+/// a pixel takes each piece by the length of it that lies within the pixel.
+void Sampled(const Key& key, DevicePoint origin, LeafSprite& sprite) {
+    Colour colours[kMostInRun];
+    for (size_t i = 0; i < key.count; ++i)
+        colours[i] = FromArgb(static_cast<uint32_t>(key.circles[i].colour));
+    std::vector<Colour> sum(sprite.pixels.size());
+    std::vector<double> cuts;
+    const float weight = 1.0f / kSamples;
+    for (int y = 0; y < sprite.height; ++y) {
+        Colour* row = sum.data() + static_cast<size_t>(y) * static_cast<size_t>(sprite.width);
+        for (int s = 0; s < kSamples; ++s) {
+            const double py = y + (s + 0.5) / kSamples - origin.y;
+            cuts.clear();
+            for (size_t i = 0; i < key.count; ++i) {
+                const Circle& c = key.circles[i];
+                const double dy = py - c.y;
+                if (std::abs(dy) >= c.outer) continue;
+                const double out = std::sqrt(c.outer * c.outer - dy * dy);
+                cuts.push_back(c.x - out);
+                cuts.push_back(c.x + out);
+                if (std::abs(dy) < c.inner) {
+                    const double in = std::sqrt(c.inner * c.inner - dy * dy);
+                    cuts.push_back(c.x - in);
+                    cuts.push_back(c.x + in);
+                }
+            }
+            std::sort(cuts.begin(), cuts.end());
+            for (size_t j = 0; j + 1 < cuts.size(); ++j) {
+                const double a = cuts[j] + origin.x, b = cuts[j + 1] + origin.x;
+                if (!(a < b)) continue;
+                const double mx = 0.5 * (cuts[j] + cuts[j + 1]);
+                Colour here;
+                for (size_t i = 0; i < key.count; ++i) {
+                    const Circle& c = key.circles[i];
+                    const double d2 = (mx - c.x) * (mx - c.x) + (py - c.y) * (py - c.y);
+                    if (d2 < c.outer * c.outer && d2 >= c.inner * c.inner)
+                        here = Over(colours[i], here);
+                }
+                if (here.c[3] == 0 && here.c[0] == 0 && here.c[1] == 0 && here.c[2] == 0) continue;
+                for (int x = static_cast<int>(std::floor(a)); x < b; ++x) {
+                    const float share =
+                        static_cast<float>(std::min<double>(b, x + 1) - std::max<double>(a, x)) *
+                        weight;
+                    for (int i = 0; i < 4; ++i) row[x].c[i] += here.c[i] * share;
+                }
+            }
+        }
     }
+    for (size_t p = 0; p < sum.size(); ++p) sprite.pixels[p] = ToArgb(sum[p]);
+}
+
+LeafSprite MakeSprite(const Key& key, ShapeCoverage& shape) {
+    double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+    bool concentric = true;
+    for (size_t i = 0; i < key.count; ++i) {
+        const Circle& c = key.circles[i];
+        left = std::min<double>(left, c.x - c.outer);
+        top = std::min<double>(top, c.y - c.outer);
+        right = std::max<double>(right, c.x + c.outer);
+        bottom = std::max<double>(bottom, c.y + c.outer);
+        concentric = concentric && c.x == key.circles[0].x && c.y == key.circles[0].y;
+    }
+    // One pixel to spare around the circles.
+    LeafSprite sprite;
+    sprite.left = static_cast<int>(std::floor(left)) - 1;
+    sprite.top = static_cast<int>(std::floor(top)) - 1;
+    sprite.width = (static_cast<int>(std::ceil(right)) + 1 - sprite.left + 3) / 4 * 4;
+    sprite.height = static_cast<int>(std::ceil(bottom)) + 1 - sprite.top;
+    sprite.pixels.resize(static_cast<size_t>(sprite.width) * static_cast<size_t>(sprite.height));
+    const DevicePoint origin{-static_cast<double>(sprite.left), -static_cast<double>(sprite.top)};
+    if (concentric)
+        Concentric(key, {origin.x + key.circles[0].x, origin.y + key.circles[0].y}, shape, sprite);
+    else
+        Sampled(key, origin, sprite);
     return sprite;
 }
 
 }  // namespace
 
 bool IsOwnEllipse(const DrawOperation& op, double scale) {
-    const QRectF r = DeviceRect(op.rect, scale);
-    if (!(std::abs(r.width() - r.height()) <= 1e-9 * std::max(1.0, r.width()))) return false;
+    const double w = std::abs(op.rect.Right * scale - op.rect.Left * scale);
+    const double h = std::abs(op.rect.Bottom * scale - op.rect.Top * scale);
+    if (!(std::abs(w - h) <= 1e-9 * std::max(1.0, w))) return false;
     return op.kind == DrawOperation::Kind::FillEllipse || op.thickness * scale > 0;
 }
 
@@ -136,71 +198,57 @@ void AddEllipseShape(ShapeCoverage& shape, const DrawOperation& op, DevicePoint 
     if (radius > penWidth / 2) shape.AddCircle(centre, radius - penWidth / 2, /*hole=*/true);
 }
 
-LeafSprites::LeafSprites(const PassPicture& picture, double scale)
-    : placed(picture.operations.size()) {
-    std::unordered_map<Key, int32_t, KeyHash> known;
-    Key last{};
-    int32_t lastSprite = -1;
-    ShapeCoverage shape;
-
-    Key run{};
-    size_t first = 0;
-    double runX = 0, runY = 0;
-    auto finish = [&] {
-        if (run.count == 0) return;
-        int32_t sprite = lastSprite;
-        if (sprite < 0 || !(run == last)) {
-            auto found = known.find(run);
-            if (found == known.end()) {
-                sprites.push_back(MakeSprite(run, shape));
-                found = known.emplace(run, static_cast<int32_t>(sprites.size() - 1)).first;
-            }
-            sprite = found->second;
-            last = run;
-            lastSprite = sprite;
-        }
-        const int pad = (sprites[static_cast<size_t>(sprite)].width - 1) / 2;
-        placed[first] = {sprite, static_cast<uint32_t>(run.count),
-                         static_cast<int32_t>(std::floor(runX)) - pad,
-                         static_cast<int32_t>(std::floor(runY)) - pad};
-        run = Key{};
-    };
-
-    for (size_t i = 0; i < picture.operations.size(); ++i) {
-        const DrawOperation& op = picture.operations[i];
-        if (op.kind == DrawOperation::Kind::Path || !IsOwnEllipse(op, scale)) {
-            finish();
-            continue;
-        }
-        const QRectF r = DeviceRect(op.rect, scale);
-        const double radius = r.width() / 2;
-        const double pen = op.kind == DrawOperation::Kind::DrawEllipse ? op.thickness * scale : 0;
-        const double cx = r.center().x(), cy = r.center().y();
-        // Far outside any picture, or too large: drawn on its own.
-        if (!(2 * radius + pen <= kLargestSide && std::abs(cx) < 1e9 && std::abs(cy) < 1e9)) {
-            finish();
-            continue;
-        }
-        if (run.count == kMostInRun || (run.count > 0 && !(cx == runX && cy == runY))) finish();
-        if (run.count == 0) {
-            first = i;
-            runX = cx;
-            runY = cy;
-            run.fracX = cx - std::floor(cx);
-            run.fracY = cy - std::floor(cy);
-        }
-        Circle& c = run.circles[run.count++];
-        c.inner = pen > 0 ? std::max(0.0, radius - pen / 2) : 0;
-        c.outer = radius + pen / 2;
-        c.colour = PremultipliedColour(op.color, op.opacity);
-    }
-    finish();
+LeafSprites& LeafSprites::ThisThreads() {
+    thread_local LeafSprites sprites;
+    return sprites;
 }
 
-const LeafSprite* LeafSprites::Sprite(size_t index, int& left, int& top, size_t& end) const {
-    if (index >= placed.size() || placed[index].sprite < 0) return nullptr;
-    left = placed[index].left;
-    top = placed[index].top;
-    end = index + placed[index].count;
-    return &sprites[static_cast<size_t>(placed[index].sprite)];
+const LeafSprite* LeafSprites::Run(const PassPicture& picture, double scale, size_t first,
+                                   size_t limit, size_t& end, int& left, int& top) {
+    Key run{};
+    double firstX = 0, firstY = 0;  // the first circle's centre
+    double pixelX = 0, pixelY = 0;  // the whole device pixel it lies in
+    size_t i = first;
+    for (; i < limit && run.count < kMostInRun; ++i) {
+        const DrawOperation& op = picture.operations[i];
+        if (op.kind == DrawOperation::Kind::Path || !IsOwnEllipse(op, scale)) break;
+        const double l = op.rect.Left * scale, r = op.rect.Right * scale;
+        const double radius = std::abs(r - l) / 2;
+        const double pen = op.kind == DrawOperation::Kind::DrawEllipse ? op.thickness * scale : 0;
+        const double cx = (l + r) / 2, cy = (op.rect.Top * scale + op.rect.Bottom * scale) / 2;
+        // Far outside any picture, or too large: drawn on its own.
+        if (!(2 * radius + pen <= kLargestSide && std::abs(cx) < 1e9 && std::abs(cy) < 1e9)) break;
+        if (run.count == 0) {
+            firstX = cx;
+            firstY = cy;
+            pixelX = std::floor(cx);
+            pixelY = std::floor(cy);
+        } else if (!(std::abs(cx - firstX) <= kFarthestCentre &&
+                     std::abs(cy - firstY) <= kFarthestCentre)) {
+            break;
+        }
+        Circle& c = run.circles[run.count];
+        if (!Exactly(cx - pixelX, c.x) || !Exactly(cy - pixelY, c.y) ||
+            !Exactly(pen > 0 ? std::max(0.0, radius - pen / 2) : 0, c.inner) ||
+            !Exactly(radius + pen / 2, c.outer)) {
+            c = Circle{};
+            break;
+        }
+        c.colour = PremultipliedColour(op.color, op.opacity);
+        ++run.count;
+    }
+    if (run.count == 0) return nullptr;
+    const uint64_t hash = StampTable<Key>::Hash(run);
+    int32_t index = table.Find(run, hash);
+    if (index < 0) {
+        if (sprites.size() >= kMostSprites) return nullptr;
+        sprites.push_back(MakeSprite(run, shape));
+        index = static_cast<int32_t>(sprites.size() - 1);
+        table.Insert(run, hash, index);
+    }
+    const LeafSprite& sprite = sprites[static_cast<size_t>(index)];
+    end = i;
+    left = static_cast<int>(pixelX) + sprite.left;
+    top = static_cast<int>(pixelY) + sprite.top;
+    return &sprite;
 }

@@ -1,50 +1,71 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Leaves and flowers drawn from sprites. A leaf is a disc and a ring around one centre, and where
-// branches end in one point several leaves lie on top of each other; a tree repeats the same few
-// of these thousands of times (one size and one stroke per level, a few colours, a few positions
-// within a pixel). So the operations that draw circles around one centre, one after another,
-// are drawn together: their pixels are worked out once per picture and then painted in place.
+// a fork's tips (nearly) meet its leaves lie on top of each other; a tree repeats the same few of
+// these thousands of times (one size and one stroke per level, a few colours, a few positions
+// within a pixel). So the operations that draw circles around one or nearby centres, one after
+// another, are drawn together: their pixels are worked out once and then painted in place.
 //
 // Together is also what makes them right: drawn one by one, the pixel on a leaf's edge would take
 // the ring's share of it over the disc's share of it, as if each covered a different part, and
-// three leaves on one spot would darken their edge three times. A sprite's pixel holds, for each
-// ring of radii between the circles' edges, the share of the pixel that ring covers (exact area,
-// shape_coverage.h) times the colour the circles covering it make one over the other.
+// three leaves on one spot would darken their edge three times. Around one centre, a sprite's
+// pixel holds, for each ring of radii between the circles' edges, the share of the pixel that
+// ring covers (exact area, shape_coverage.h) times the colour the circles covering it make one
+// over the other; around nearby centres, the same along sixteen lines across each pixel row.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "render/pass_picture.h"
 #include "render/shape_coverage.h"
+#include "render/stamp_table.h"
 
 /// Premultiplied ARGB32 pixels of a small picture whose top left corner goes to a whole device
-/// pixel.
+/// pixel: (left, top) from the pixel its first circle's centre lies in. Its width is a multiple
+/// of four pixels, which blending takes four at a time.
 struct LeafSprite {
-    int width = 0;
-    int height = 0;
+    int left = 0, top = 0;
+    int width = 0, height = 0;
     std::vector<uint32_t> pixels;
 };
 
+/// The sprites made on one thread, kept for the next pictures, as StrokeMasks keeps its masks.
 class LeafSprites {
 public:
-    /// Works out a sprite for every run of circles around one centre that is small enough for
-    /// a sprite to pay; other ellipses are drawn on their own.
-    LeafSprites(const PassPicture& picture, double scale);
+    /// The most circles drawn together, and how far (device pixels) the centre of one may lie
+    /// from the first's: the leaves of one fork where its tips (nearly) meet.
+    static constexpr size_t kMostInRun = 6;
+    static constexpr double kFarthestCentre = 1.5;
 
-    /// The sprite that draws operation `index` and the operations after it up to (not
-    /// including) `end`, and where its top left corner goes in device pixels; null when the
-    /// operation is drawn on its own.
-    const LeafSprite* Sprite(size_t index, int& left, int& top, size_t& end) const;
+    /// This thread's sprites.
+    static LeafSprites& ThisThreads();
+
+    /// When operation `first` is a small circle, the run of circles drawn together from it on
+    /// (operations first to end - 1, none of them at `limit` or beyond), its sprite and where
+    /// the sprite's top left corner goes in device pixels; null when the operation is drawn on
+    /// its own.
+    const LeafSprite* Run(const PassPicture& picture, double scale, size_t first, size_t limit,
+                          size_t& end, int& left, int& top);
+
+    /// One circle of a run: its centre, from the whole device pixel the run's first centre lies
+    /// in, the radii its disc or ring covers, and its premultiplied colour, each exactly as a
+    /// 32-bit value.
+    struct Circle {
+        float x, y, inner, outer;
+        uint32_t colour;
+    };
+    /// Made as Key{}, every byte not set is zero.
+    struct Key {
+        uint32_t count;
+        uint32_t unused;
+        Circle circles[kMostInRun];
+    };
 
 private:
-    struct Placed {
-        int32_t sprite = -1;  ///< index into sprites, -1: none
-        uint32_t count = 0;   ///< the operations it draws
-        int32_t left = 0, top = 0;
-    };
-    std::vector<Placed> placed;  ///< one per operation; set on the first of each run
-    std::vector<LeafSprite> sprites;
+    StampTable<Key> table;
+    std::deque<LeafSprite> sprites;
+    ShapeCoverage shape;
 };
 
 /// Whether the ellipse is one drawn here (a circle, its outline of some width), not by QPainter.

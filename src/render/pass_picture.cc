@@ -57,11 +57,10 @@ void CheckStop(const std::atomic<bool>* stop) {
     if (stop && stop->load(std::memory_order_relaxed)) throw PassStopped{};
 }
 
-/// Moves the larger of two lists' memory into `into`, emptied.
+/// Moves the larger of two lists' memory into `into`.
 template <typename T>
 void KeepLarger(std::vector<T>& into, std::vector<T>& other) {
     if (other.capacity() > into.capacity()) std::swap(into, other);
-    into.clear();
 }
 
 }  // namespace
@@ -74,6 +73,8 @@ void PictureRecorder::SetSize(int width, int height) {
     KeepLarger(picture_.operations, spare_.operations);
     KeepLarger(picture_.elements, spare_.elements);
     spare_ = PassPicture{};
+    picture_.operations.clear();
+    picture_.elements.clear();
 }
 
 void PictureRecorder::Clear(uint32_t argb) {
@@ -89,7 +90,16 @@ void PictureRecorder::Recycle(PassPicture&& used) {
     used = PassPicture{};
 }
 
-PassPicture& PictureRecorder::MakeRoom(size_t operations, size_t elements) {
+PassPicture& PictureRecorder::MakeRoom(int width, int height, bool cleared, uint32_t background,
+                                       size_t operations, size_t elements) {
+    picture_.width = width > 0 ? width : 0;
+    picture_.height = height > 0 ? height : 0;
+    picture_.cleared = cleared;
+    picture_.background = background;
+    KeepLarger(picture_.operations, spare_.operations);
+    KeepLarger(picture_.elements, spare_.elements);
+    spare_ = PassPicture{};
+    // Only lists longer than before have anything made anew.
     picture_.operations.resize(operations);
     picture_.elements.resize(elements);
     return picture_;

@@ -72,9 +72,13 @@ public:
     /// its lists when they are larger than the recorder's own. What is being recorded stays.
     void Recycle(PassPicture&& used);
 
-    /// Makes the picture's lists exactly this long, keeping what they hold, for a pass worked
-    /// out in pieces that each write their own part of them (see PieceRecorder).
-    PassPicture& MakeRoom(size_t operations, size_t elements);
+    /// Makes the picture width x height (cleared to background when `cleared`, as a pass's
+    /// first operations make it) with lists of exactly this many operations and path elements,
+    /// for a pass worked out in pieces that each write their own part of them (see
+    /// PieceRecorder). The lists keep what they held, to be written over, so that the memory of
+    /// an earlier pass is reused without being cleared first.
+    PassPicture& MakeRoom(int width, int height, bool cleared, uint32_t background,
+                          size_t operations, size_t elements);
 
     /// While set, drawing throws PassStopped as soon as it turns true: for a pass nobody will
     /// see any more.

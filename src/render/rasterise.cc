@@ -3,9 +3,9 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <optional>
 #include <vector>
 
@@ -14,110 +14,68 @@
 #include "render/operation_painting.h"
 #include "render/raster_threads.h"
 #include "render/shape_coverage.h"
+#include "render/stroke_masks.h"
 
 namespace {
 
 /// The fewest rows a band has.
 constexpr int kFewestBandRows = 24;
+/// Operations prepared together on one thread.
+constexpr size_t kChunk = 4096;
 
-/// Where an operation lies in device rows, and how thick it is drawn.
-struct Placement {
-    double top = 0, bottom = -1;  ///< rows it may touch; bottom < top: nothing to draw
-    double thickness = 0;         ///< stroke thickness in device pixels, bounded
-    bool coversAll = false;       ///< an opaque stroke over every pixel of the picture
+/// How every band draws an operation, worked out once for all of them.
+struct Prepared {
+    enum class Way : uint8_t { Nothing, Sprite, Mask, Stroke, Ellipse, QPainter };
+    Way way = Way::Nothing;
+    bool coversAll = false;        ///< an opaque stroke over every pixel of the picture
+    uint32_t count = 1;            ///< Sprite: the operations it draws, this one and those after it
+    float thickness = 0;           ///< stroke or outline width in device pixels, bounded
+    int32_t top = 0, bottom = -1;  ///< the device rows it may touch; bottom < top: none
+    int32_t left = 0, y = 0;       ///< Sprite, Mask: where its top left corner goes
+    const void* stamp = nullptr;   ///< Sprite: a LeafSprite; Mask: a StrokeMask
 };
 
-double Distance(double x0, double y0, double x1, double y1) { return std::hypot(x1 - x0, y1 - y0); }
-
-/// The farthest any pixel of a w x h picture lies from (x, y).
-double FarthestPixel(double x, double y, double w, double h) {
-    return std::max(
-        {Distance(x, y, 0, 0), Distance(x, y, w, 0), Distance(x, y, 0, h), Distance(x, y, w, h)});
+/// A row in the picture's range of rows (or one beyond it), from a coordinate.
+int32_t Row(double y, int height) {
+    return static_cast<int32_t>(std::floor(std::clamp(y, -1.0, static_cast<double>(height))));
 }
 
-Placement Place(const PassPicture& picture, const DrawOperation& op, double scale, double w,
-                double h) {
-    Placement p;
-    double minY = std::numeric_limits<double>::infinity(), maxY = -minY;
-    auto take = [&](double y) {
-        minY = std::min(minY, y);
-        maxY = std::max(maxY, y);
-    };
-    double reach = 0;  // how far paint reaches beyond the points
+/// Where an operation lies in device rows, and how thick it is drawn. A stroke wider than
+/// twice the distance from a point of its path to the farthest pixel covers every pixel whatever
+/// its width: drawn at that width (plus two pixels for the antialiased edge) it gives the same
+/// pixels without stroking a vast outline. The farthest pixel is at least half the diagonal
+/// away, so only strokes wider than the diagonal need the test.
+void Place(const PassPicture& picture, const DrawOperation& op, double scale, double w, double h,
+           double diagonal, Prepared& p) {
+    double minY = INFINITY, maxY = -INFINITY, thickness = 0;
     if (op.kind == DrawOperation::Kind::Path) {
         const Path::Element* e = picture.elements.data() + op.firstElement;
         for (uint32_t i = 0; i < op.elementCount; ++i)
-            for (int k = 0; k < (e[i].kind == Path::Kind::CurveTo ? 3 : 1); ++k)
-                take(e[i].points[k].Y * scale);
-        p.thickness = op.thickness * scale;
-        if (op.elementCount > 0 && p.thickness > std::hypot(w, h)) {
-            // A stroke wider than twice the distance from a point of its path to the farthest
-            // pixel covers every pixel whatever its width: drawn at that width (plus two pixels
-            // for the antialiased edge) it gives the same pixels without stroking a vast
-            // outline. The farthest pixel is at least half the diagonal away, so only strokes
-            // wider than the diagonal need the test.
-            const PointF start = e[0].points[0];
-            const double farthest = FarthestPixel(start.X * scale, start.Y * scale, w, h);
-            if (p.thickness / 2 > farthest + 2) {
-                p.thickness = 2 * (farthest + 2);
+            for (int k = 0; k < (e[i].kind == Path::Kind::CurveTo ? 3 : 1); ++k) {
+                minY = std::min(minY, e[i].points[k].Y * scale);
+                maxY = std::max(maxY, e[i].points[k].Y * scale);
+            }
+        thickness = op.thickness * scale;
+        if (op.elementCount > 0 && thickness > diagonal) {
+            const double x = e[0].points[0].X * scale, y = e[0].points[0].Y * scale;
+            const double farthest = std::max({std::hypot(x, y), std::hypot(w - x, y),
+                                              std::hypot(x, h - y), std::hypot(w - x, h - y)});
+            if (thickness / 2 > farthest + 2) {
+                thickness = 2 * (farthest + 2);
                 p.coversAll = op.opacity == 1.0f && (op.color >> 24) == 0xFF;
             }
         }
-        reach = p.thickness / 2 + 2;
     } else {
-        const QRectF r = DeviceRect(op.rect, scale);
-        take(r.top());
-        take(r.bottom());
-        p.thickness = op.kind == DrawOperation::Kind::DrawEllipse ? op.thickness * scale : 0;
-        reach = p.thickness / 2 + 2;
+        minY = std::min(op.rect.Top, op.rect.Bottom) * scale;
+        maxY = std::max(op.rect.Top, op.rect.Bottom) * scale;
+        if (op.kind == DrawOperation::Kind::DrawEllipse) thickness = op.thickness * scale;
     }
+    p.thickness = static_cast<float>(thickness);
     // A coordinate that is not a number leaves nothing to draw.
-    if (!(minY <= maxY)) return p;
-    p.top = minY - reach;
-    p.bottom = maxY + reach;
-    return p;
-}
-
-void ClearTo(QImage& image, uint32_t argb) { image.fill(QColor::fromRgba(argb)); }
-
-/// The first row of each band and, last, the picture's height: cuts at equal shares of the
-/// estimated work, a stroke weighing by its thickness, so that each core gets a fair share (a
-/// tree's crown holds most of its strokes). One band per core: every band strokes in full each
-/// path that reaches it, so more bands than cores only repeat work.
-std::vector<int> BandCuts(const std::vector<Placement>& placement, size_t first, int height,
-                          int bands) {
-    // Each operation's work spread over the rows it covers: a fixed part (setting up a stroke or
-    // a stamp) and a part that grows with the area a stroke fills.
-    std::vector<double> perRow(static_cast<size_t>(height) + 1, 0.0);  // differences
-    double total = 0;
-    for (size_t i = first; i < placement.size(); ++i) {
-        const Placement& p = placement[i];
-        if (!(p.top <= p.bottom)) continue;
-        const double top = std::clamp(p.top, 0.0, double(height - 1));
-        const double bottom = std::clamp(p.bottom, top, double(height - 1));
-        const double tall = bottom - top + 1;
-        const double weight = 2 + p.thickness * tall / 32;
-        perRow[static_cast<size_t>(top)] += weight / tall;
-        perRow[static_cast<size_t>(bottom) + 1] -= weight / tall;
-        total += weight;
-    }
-    std::vector<int> cuts{0};
-    double rate = 0, sum = 0;
-    for (int y = 0; y < height; ++y) {
-        rate += perRow[static_cast<size_t>(y)];
-        sum += rate;
-        const bool share = sum >= total * static_cast<double>(cuts.size()) / bands;
-        if (share && y + 1 - cuts.back() >= kFewestBandRows &&
-            height - (y + 1) >= kFewestBandRows && static_cast<int>(cuts.size()) < bands)
-            cuts.push_back(y + 1);
-    }
-    cuts.push_back(height);
-    return cuts;
-}
-
-/// Whether the stroke is drawn here (by its exact coverage), not by QPainter.
-bool IsOwnStroke(const DrawOperation& op, double thickness) {
-    return op.kind == DrawOperation::Kind::Path && thickness > 0 && std::isfinite(thickness);
+    if (!(minY <= maxY)) return;
+    const double reach = thickness / 2 + 2;  // how far paint reaches beyond the points
+    p.top = Row(minY - reach, static_cast<int>(h));
+    p.bottom = Row(maxY + reach, static_cast<int>(h));
 }
 
 /// Whether operation i strokes, in an opaque colour, exactly what the operation before it
@@ -142,11 +100,103 @@ bool RepeatsOpaqueStroke(const PassPicture& picture, size_t i) {
     return true;
 }
 
+/// Prepares operations first to end - 1 (the first of them a stroke, or the first operation):
+/// where each lies, and whether it is drawn from a stamp, by its own coverage or by QPainter.
+void Prepare(const PassPicture& picture, double scale, QSize size, size_t first, size_t end,
+             std::vector<Prepared>& prepared) {
+    // The stamps this thread made, for this picture and the ones before: they stay where they
+    // are, so every band can paint them.
+    StrokeMasks& masks = StrokeMasks::ThisThreads();
+    LeafSprites& sprites = LeafSprites::ThisThreads();
+    const double w = size.width(), h = size.height(), diagonal = std::hypot(w, h);
+    for (size_t i = first; i < end; ++i) {
+        const DrawOperation& op = picture.operations[i];
+        Prepared& p = prepared[i];
+        p = Prepared{};
+        Place(picture, op, scale, w, h, diagonal, p);
+        if (p.bottom < p.top) continue;
+        if (op.kind == DrawOperation::Kind::Path) {
+            if (!(p.thickness > 0 && std::isfinite(p.thickness))) {
+                p.way = Prepared::Way::QPainter;
+            } else if (RepeatsOpaqueStroke(picture, i)) {
+                p.way = Prepared::Way::Nothing;
+            } else if (const StrokeMask* mask =
+                           masks.Mask(picture, op, scale, p.thickness, p.left, p.y)) {
+                p.way = Prepared::Way::Mask;
+                p.stamp = mask;
+            } else {
+                p.way = Prepared::Way::Stroke;
+            }
+            continue;
+        }
+        size_t runEnd;
+        int left, top;
+        if (const LeafSprite* sprite = sprites.Run(picture, scale, i, end, runEnd, left, top)) {
+            p.way = Prepared::Way::Sprite;
+            p.stamp = sprite;
+            p.count = static_cast<uint32_t>(runEnd - i);
+            p.left = left;
+            p.y = top;
+            p.top = top;
+            p.bottom = top + sprite->height - 1;
+            for (size_t k = i + 1; k < runEnd; ++k) prepared[k] = Prepared{};
+            i = runEnd - 1;
+            continue;
+        }
+        p.way = IsOwnEllipse(op, scale) ? Prepared::Way::Ellipse : Prepared::Way::QPainter;
+    }
+}
+
+/// The first row of each band and, last, the picture's height: cuts at equal shares of the
+/// estimated work, a stroke weighing by its thickness, so that each core gets a fair share (a
+/// tree's crown holds most of its strokes). One band per core: every band strokes in full each
+/// path that reaches it, so more bands than cores only repeat work.
+std::vector<int> BandCuts(const std::vector<Prepared>& prepared, size_t first, size_t end,
+                          int height, int bands) {
+    // Each operation's work spread over the rows it covers: a fixed part (setting up a stroke or
+    // a stamp) and a part that grows with the area a stroke fills.
+    std::vector<double> perRow(static_cast<size_t>(height) + 1, 0.0);  // differences
+    double total = 0;
+    for (size_t i = first; i < end; ++i) {
+        const Prepared& p = prepared[i];
+        if (p.way == Prepared::Way::Nothing) continue;
+        const int top = std::clamp(p.top, 0, height - 1);
+        const int bottom = std::clamp(p.bottom, top, height - 1);
+        const double tall = bottom - top + 1;
+        const double weight = 2 + p.thickness * tall / 32;
+        perRow[static_cast<size_t>(top)] += weight / tall;
+        perRow[static_cast<size_t>(bottom) + 1] -= weight / tall;
+        total += weight;
+    }
+    std::vector<int> cuts{0};
+    double rate = 0, sum = 0;
+    for (int y = 0; y < height; ++y) {
+        rate += perRow[static_cast<size_t>(y)];
+        sum += rate;
+        const bool share = sum >= total * static_cast<double>(cuts.size()) / bands;
+        if (share && y + 1 - cuts.back() >= kFewestBandRows &&
+            height - (y + 1) >= kFewestBandRows && static_cast<int>(cuts.size()) < bands)
+            cuts.push_back(y + 1);
+    }
+    cuts.push_back(height);
+    return cuts;
+}
+
+/// Fills rows of a premultiplied picture with one colour.
+void Fill(uchar* bits, qsizetype stride, int width, int first, int end, uint32_t argb) {
+    const uint32_t colour = qPremultiply(argb);
+    for (int y = first; y < end; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(bits + y * stride);
+        std::fill(row, row + width, colour);
+    }
+}
+
 /// Paints the operations that reach one band of rows, and only those rows: strokes, discs and
-/// rings by their exact coverage (shape_coverage.h) blended here, anything else with QPainter on
-/// the whole picture clipped to the band. QPainter steps a one-pixel line anew where it leaves
-/// the device, which could move it by a pixel at a band's edge; a clip only drops the pixels
-/// outside it. So the bands join without a seam whatever the painter.
+/// rings by their exact coverage (shape_coverage.h) or from stamps made of it, blended here;
+/// anything else with QPainter on the whole picture clipped to the band. QPainter steps a
+/// one-pixel line anew where it leaves the device, which could move it by a pixel at a band's
+/// edge; a clip only drops the pixels outside it. So the bands join without a seam whatever the
+/// painter.
 class BandPainter {
 public:
     BandPainter(uchar* bits, qsizetype stride, QSize size, int top, int rows,
@@ -161,21 +211,38 @@ public:
         shape.Clip(size.width(), top, bottom);
     }
 
-    /// Draws an operation that is neither a sprite's nor a stroke drawn here.
-    void Paint(const DrawOperation& op, double thickness) {
-        if (op.kind != DrawOperation::Kind::Path && IsOwnEllipse(op, scale))
-            Ellipse(op, thickness);
-        else
-            WithQPainter(op, thickness);
+    void Paint(const DrawOperation& op, const Prepared& p) {
+        switch (p.way) {
+            case Prepared::Way::Nothing:
+                break;
+            case Prepared::Way::Sprite:
+                Sprite(*static_cast<const LeafSprite*>(p.stamp), p.left, p.y);
+                break;
+            case Prepared::Way::Mask:
+                Mask(*static_cast<const StrokeMask*>(p.stamp), p.left, p.y,
+                     PremultipliedColour(op.color, op.opacity));
+                break;
+            case Prepared::Way::Stroke:
+                shape.Clear();
+                AddPathStroke(shape, picture, op, scale, p.thickness, {0, 0}, line);
+                Fill(PremultipliedColour(op.color, op.opacity));
+                break;
+            case Prepared::Way::Ellipse: {
+                const double l = op.rect.Left * scale, r = op.rect.Right * scale;
+                const double t = op.rect.Top * scale, b = op.rect.Bottom * scale;
+                shape.Clear();
+                AddEllipseShape(shape, op, {(l + r) / 2, (t + b) / 2}, std::abs(r - l) / 2,
+                                p.thickness);
+                Fill(PremultipliedColour(op.color, op.opacity));
+                break;
+            }
+            case Prepared::Way::QPainter:
+                WithQPainter(op, p.thickness);
+                break;
+        }
     }
 
-    /// Strokes the path by its exact coverage.
-    void Stroke(const DrawOperation& op, double thickness) {
-        shape.Clear();
-        AddStroke(op, thickness);
-        Fill(PremultipliedColour(op.color, op.opacity));
-    }
-
+private:
     void Sprite(const LeafSprite& sprite, int left, int spriteTop) {
         const int from = std::max(0, -left), to = std::min(sprite.width, size.width() - left);
         if (from >= to) return;
@@ -188,40 +255,12 @@ public:
         }
     }
 
-private:
-    void AddStroke(const DrawOperation& op, double thickness) {
-        const Path::Element* e = picture.elements.data() + op.firstElement;
-        line.clear();
-        auto finish = [&] {
-            shape.AddStroke(line.data(), line.size(), thickness / 2, op.cap == StrokeCap::Round);
-            line.clear();
-        };
-        auto at = [&](PointF p) { return DevicePoint{p.X * scale, p.Y * scale}; };
-        for (uint32_t i = 0; i < op.elementCount; ++i) {
-            const PointF* q = e[i].points;
-            switch (e[i].kind) {
-                case Path::Kind::MoveTo:
-                    finish();
-                    line.push_back(at(q[0]));
-                    break;
-                case Path::Kind::LineTo:
-                    if (line.empty()) line.push_back({0, 0});
-                    line.push_back(at(q[0]));
-                    break;
-                case Path::Kind::CurveTo:
-                    if (line.empty()) line.push_back({0, 0});
-                    FlattenCubic(line.back(), at(q[0]), at(q[1]), at(q[2]), line);
-                    break;
-            }
+    void Mask(const StrokeMask& mask, int left, int maskTop, uint32_t colour) {
+        for (const CoverageRow& row : mask.rows) {
+            const int y = maskTop + row.y;
+            if (y < top || y >= bottom) continue;
+            Blend(y, left + row.x, row.count, mask.coverage.data() + row.first, colour);
         }
-        finish();
-    }
-
-    void Ellipse(const DrawOperation& op, double thickness) {
-        const QRectF r = DeviceRect(op.rect, scale);
-        shape.Clear();
-        AddEllipseShape(shape, op, {r.center().x(), r.center().y()}, r.width() / 2, thickness);
-        Fill(PremultipliedColour(op.color, op.opacity));
     }
 
     void Fill(uint32_t colour) {
@@ -291,47 +330,48 @@ bool RasteriseInto(const PassPicture& picture, const RasterOptions& options, QIm
         options.background ? *options.background : (picture.cleared ? picture.background : 0);
     const double scale = options.scale;
     const size_t n = picture.operations.size();
-    std::vector<Placement> placement(n);
-    size_t firstShown = 0;  // everything before an opaque stroke over the whole picture is hidden
-    for (size_t i = 0; i < n; ++i) {
-        placement[i] = Place(picture, picture.operations[i], scale, size.width(), size.height());
-        if (placement[i].coversAll) firstShown = i;
+    const int threads = RasterThreadCount();
+
+    // Prepared on every core, in chunks that each begin with a stroke, so that no run of leaves
+    // drawn together is cut. The list is kept from one picture to the next on this thread, as
+    // a window rasterises picture after picture of one size.
+    thread_local std::vector<Prepared> kept;
+    std::vector<Prepared>& prepared = kept;  // the pool's threads see this thread's list
+    prepared.resize(n);
+    std::vector<size_t> chunks{0};
+    for (size_t at = kChunk; at < n; at += kChunk) {
+        while (at < n && picture.operations[at].kind != DrawOperation::Kind::Path) ++at;
+        if (at < n) chunks.push_back(at);
     }
-    const LeafSprites sprites(picture, scale);
+    chunks.push_back(n);
+    std::atomic<size_t> nextChunk{0};
+    ParallelFor(threads, [&](int) {
+        for (size_t c = nextChunk++; c + 1 < chunks.size(); c = nextChunk++)
+            Prepare(picture, scale, size, chunks[c], chunks[c + 1], prepared);
+    });
+    size_t firstShown = 0;  // everything before an opaque stroke over the whole picture is hidden
+    for (size_t i = n; i-- > 0;)
+        if (prepared[i].coversAll) {
+            firstShown = i;
+            break;
+        }
 
     uchar* const bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
-    const int bands = options.bands > 0 ? options.bands : RasterThreadCount();
-    const std::vector<int> cuts = BandCuts(placement, firstShown, size.height(), bands);
+    const int bands = options.bands > 0 ? options.bands : threads;
+    const std::vector<int> cuts = BandCuts(prepared, firstShown, n, size.height(), bands);
     ParallelFor(static_cast<int>(cuts.size()) - 1, [&](int band) {
         const int y0 = cuts[static_cast<size_t>(band)];
-        const int rows = cuts[static_cast<size_t>(band) + 1] - y0;
-        QImage ownRows(bits + y0 * stride, size.width(), rows, stride,
-                       QImage::Format_ARGB32_Premultiplied);
-        ClearTo(ownRows, background);
-        BandPainter paint(bits, stride, size, y0, rows, picture, scale);
+        const int y1 = cuts[static_cast<size_t>(band) + 1];
+        Fill(bits, stride, size.width(), y0, y1, background);
+        BandPainter paint(bits, stride, size, y0, y1 - y0, picture, scale);
         size_t seen = 0;
-        for (size_t i = firstShown; i < n;) {
+        for (size_t i = firstShown; i < n; i += prepared[i].count) {
             if (options.stop && (++seen & 1023) == 0 &&
                 options.stop->load(std::memory_order_relaxed))
                 break;
-            int left, top;
-            size_t end;
-            if (const LeafSprite* sprite = sprites.Sprite(i, left, top, end)) {
-                if (top < y0 + rows && top + sprite->height > y0) paint.Sprite(*sprite, left, top);
-                i = end;
-                continue;
-            }
-            const Placement& p = placement[i];
-            if (!(p.bottom < y0 || p.top >= y0 + rows)) {
-                const DrawOperation& op = picture.operations[i];
-                if (IsOwnStroke(op, p.thickness)) {
-                    if (!RepeatsOpaqueStroke(picture, i)) paint.Stroke(op, p.thickness);
-                } else {
-                    paint.Paint(op, p.thickness);
-                }
-            }
-            ++i;
+            const Prepared& p = prepared[i];
+            if (p.bottom >= y0 && p.top < y1) paint.Paint(picture.operations[i], p);
         }
     });
     return !(options.stop && options.stop->load());
@@ -350,7 +390,7 @@ QImage RasterisePlain(const PassPicture& picture, const RasterOptions& options) 
     if (image.isNull()) return image;
     const uint32_t background =
         options.background ? *options.background : (picture.cleared ? picture.background : 0);
-    ClearTo(image, background);
+    image.fill(QColor::fromRgba(background));
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     OperationPainter paint(painter, picture, options.scale);

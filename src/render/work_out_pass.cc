@@ -17,22 +17,33 @@ namespace {
 /// costs more than a second core saves.
 constexpr int64_t kFewestStepsInPieces = 1000;
 
-/// Pieces per thread that work out in parallel: enough that a thread finishing its last piece
-/// early waits little for the others (the pieces of one pass differ much in size, as whole
-/// branches leave the drawing range).
-constexpr int kPiecesPerThread = 24;
+/// Forks per piece: enough that handing a piece out costs little beside drawing it, few enough
+/// that the threads finish close together.
+constexpr size_t kForksPerPiece = 512;
 
-/// The level whose forks begin pieces: the shallowest with enough of them.
-int32_t SplitLevel(const TreeParameters& drawn, int threads) {
-    const int64_t forks = drawn.ND == 3 ? 3 : 2;
-    int64_t width = 1;
-    int32_t level = 1;
-    while (width < int64_t{kPiecesPerThread} * threads && level < drawn.NB) {
-        width *= forks;
-        ++level;
+/// Keeps what a pass draws first, its size and the colour it clears to, as a recorder would.
+class StartCanvas : public Canvas {
+public:
+    void SetSize(int w, int h) override {
+        width = w;
+        height = h;
+        cleared = false;
+        background = 0;
     }
-    return level;
-}
+    void Clear(uint32_t argb) override {
+        cleared = true;
+        background = argb;
+    }
+    bool BeginScene() override { return true; }
+    void EndScene() override {}
+    void DrawPath(const Path&, float) override {}
+    void FillEllipse(const RectF&, float) override {}
+    void DrawEllipse(const RectF&, float) override {}
+
+    int width = 0, height = 0;
+    bool cleared = false;
+    uint32_t background = 0;
+};
 
 }  // namespace
 
@@ -57,11 +68,15 @@ bool WorkOutPass(const PassRecipe& recipe, PictureRecorder& recorder,
     }
 
     const int threads = RasterThreadCount();
-    PassPlan plan;
-    PlanPass(recipe, SplitLevel(DrawnParameters(recipe.params), threads), plan);
+    // The plan's memory is kept from one pass to the next on this thread.
+    thread_local PassPlan kept;
+    PassPlan& plan = kept;  // the pool's threads see this thread's plan
+    PlanPass(recipe, kForksPerPiece, plan);
     recorder.fillColor = recipe.fillColor;
-    StartPicture(recorder, recipe.window);
-    PassPicture& picture = recorder.MakeRoom(plan.operations, plan.elements);
+    StartCanvas start;
+    StartPicture(start, recipe.window);
+    PassPicture& picture = recorder.MakeRoom(start.width, start.height, start.cleared,
+                                             start.background, plan.operations, plan.elements);
 
     // Each thread draws the pieces it takes with a recorder and an engine of its own.
     std::atomic<size_t> next{0};
@@ -75,7 +90,7 @@ bool WorkOutPass(const PassRecipe& recipe, PictureRecorder& recorder,
             for (size_t i = next++; i < count; i = next++) {
                 const PassPiece& p = plan.pieces[i];
                 piece.Target(picture, p.firstOperation, p.operations, p.firstElement, p.elements);
-                drawing.Draw(p);
+                drawing.Draw(plan, p);
                 if (!piece.Filled()) mismatch = true;
             }
         } catch (const PassStopped&) {

@@ -80,6 +80,24 @@ ForkChildren TreeDrawing::Children(const RectF& R, int32_t Num, bool DirLeft, in
 void TreeDrawing::DrawBranch(const RectF& R, int32_t Num, bool DirLeft, int32_t Level) {
     if (!WithinForm(R)) return;
     const ForkChildren fork = Children(R, Num, DirLeft, Level);
+    DrawFork(R, fork, Num, Level);
+
+    if (Num <= 0) return;
+    const int32_t n = Num - 1;
+    // A side child breaks (grows one more fork and no further) when its draw hits the number
+    // for this depth; the middle child never breaks.
+    if (fork.hasMiddle) DrawBranch(Segment(R, fork.middle), n, !DirLeft, Level + 1);
+    if (fork.hasLeft) {
+        const bool breaks = P.RandDiv && Random(200) == 41 - n;
+        DrawBranch(Segment(R, fork.left), breaks ? 0 : n, !DirLeft, Level + 1);
+    }
+    if (fork.hasRight) {
+        const bool breaks = P.RandDiv && Random(200) == 150 - n;
+        DrawBranch(Segment(R, fork.right), breaks ? 0 : n, !DirLeft, Level + 1);
+    }
+}
+
+void TreeDrawing::DrawFork(const RectF& R, const ForkChildren& fork, int32_t Num, int32_t Level) {
     const bool hasLeft = fork.hasLeft, hasRight = fork.hasRight, hasMiddle = fork.hasMiddle;
     const PointF &left = fork.left, &right = fork.right, &middle = fork.middle;
 
@@ -123,20 +141,6 @@ void TreeDrawing::DrawBranch(const RectF& R, int32_t Num, bool DirLeft, int32_t 
         if (hasRight) leaf(right);
     }
     canvas.EndScene();
-
-    if (Num <= 0 || Level >= deepestLevel) return;
-    const int32_t n = Num - 1;
-    // A side child breaks (grows one more fork and no further) when its draw hits the number
-    // for this depth; the middle child never breaks.
-    if (hasMiddle) DrawBranch(Segment(R, middle), n, !DirLeft, Level + 1);
-    if (hasLeft) {
-        const bool breaks = P.RandDiv && Random(200) == 41 - n;
-        DrawBranch(Segment(R, left), breaks ? 0 : n, !DirLeft, Level + 1);
-    }
-    if (hasRight) {
-        const bool breaks = P.RandDiv && Random(200) == 150 - n;
-        DrawBranch(Segment(R, right), breaks ? 0 : n, !DirLeft, Level + 1);
-    }
 }
 
 // Keep this walk step for step with DrawBranch above: the same children, the same draws in the
@@ -144,68 +148,32 @@ void TreeDrawing::DrawBranch(const RectF& R, int32_t Num, bool DirLeft, int32_t 
 void TreeDrawing::PlanBranch(const RectF& R, int32_t Num, bool DirLeft, int32_t Level,
                              PassPlan& plan) {
     if (!WithinForm(R)) return;
-    // A fork above the split level is a piece of its own; one on it begins a piece that holds
-    // everything below it.
-    const size_t piece = plan.pieces.size();
-    if (Level <= plan.splitLevel) {
-        PassPiece p;
-        p.kind = Level < plan.splitLevel ? PassPiece::Kind::Fork : PassPiece::Kind::Subtree;
-        p.branch = R;
-        p.num = Num;
-        p.dirLeft = DirLeft;
-        p.level = Level;
-        p.state = RandomState();
-        p.firstOperation = plan.operations;
-        p.firstElement = plan.elements;
-        plan.pieces.push_back(p);
-    }
-
-    const ForkChildren fork = Children(R, Num, DirLeft, Level);
+    PlannedFork planned;
+    planned.branch = R;
+    planned.children = Children(R, Num, DirLeft, Level);
+    planned.num = Num;
+    planned.level = Level;
+    planned.state = RandomState();
+    const ForkChildren& fork = planned.children;
     const int32_t strokes = fork.hasLeft + fork.hasRight + fork.hasMiddle;
     SkipRandom(static_cast<uint32_t>(strokes * StrokeDraws(P)));
-    plan.operations += static_cast<uint64_t>(strokes);
-    plan.elements += static_cast<uint64_t>(strokes * kStrokeElements);
+    uint64_t operations = static_cast<uint64_t>(strokes);
     if (Num == 0 && P.LFOn) {
         if (P.LT == 3) SkipRandom(1);
         const int32_t leaves = (P.ND == 3) + fork.hasLeft + fork.hasRight;
-        plan.operations += static_cast<uint64_t>(2 * leaves);  // a disc and a ring each
+        operations += static_cast<uint64_t>(2 * leaves);  // a disc and a ring each
     }
-    auto close = [&] {
-        PassPiece& p = plan.pieces[piece];
-        p.operations = plan.operations - p.firstOperation;
-        p.elements = plan.elements - p.firstElement;
-    };
-    if (Level < plan.splitLevel) close();
+    plan.Add(planned, operations, static_cast<uint64_t>(strokes * kStrokeElements));
 
-    if (Num > 0) {
-        const int32_t n = Num - 1;
-        if (fork.hasMiddle) PlanBranch(Segment(R, fork.middle), n, !DirLeft, Level + 1, plan);
-        if (fork.hasLeft) {
-            const bool breaks = P.RandDiv && Random(200) == 41 - n;
-            PlanBranch(Segment(R, fork.left), breaks ? 0 : n, !DirLeft, Level + 1, plan);
-        }
-        if (fork.hasRight) {
-            const bool breaks = P.RandDiv && Random(200) == 150 - n;
-            PlanBranch(Segment(R, fork.right), breaks ? 0 : n, !DirLeft, Level + 1, plan);
-        }
+    if (Num <= 0) return;
+    const int32_t n = Num - 1;
+    if (fork.hasMiddle) PlanBranch(Segment(R, fork.middle), n, !DirLeft, Level + 1, plan);
+    if (fork.hasLeft) {
+        const bool breaks = P.RandDiv && Random(200) == 41 - n;
+        PlanBranch(Segment(R, fork.left), breaks ? 0 : n, !DirLeft, Level + 1, plan);
     }
-    if (Level == plan.splitLevel) close();
-}
-
-void TreeDrawing::DrawPiece(const PassPiece& piece) {
-    SetRandomState(piece.state);
-    switch (piece.kind) {
-        case PassPiece::Kind::Trunk:
-            canvas.BeginScene();
-            DrawWindingBranch(piece.branch, 0);
-            canvas.EndScene();
-            return;
-        case PassPiece::Kind::Fork:
-            deepestLevel = piece.level;
-            break;
-        case PassPiece::Kind::Subtree:
-            deepestLevel = INT32_MAX;
-            break;
+    if (fork.hasRight) {
+        const bool breaks = P.RandDiv && Random(200) == 150 - n;
+        PlanBranch(Segment(R, fork.right), breaks ? 0 : n, !DirLeft, Level + 1, plan);
     }
-    DrawBranch(piece.branch, piece.num, piece.dirLeft, piece.level);
 }

@@ -20,8 +20,26 @@ public:
 
 }  // namespace
 
-void PlanPass(const PassRecipe& recipe, int32_t splitLevel, PassPlan& plan) {
-    plan.splitLevel = splitLevel < 1 ? 1 : splitLevel;
+void PassPlan::Add(const PlannedFork& fork, uint64_t forkOperations, uint64_t forkElements) {
+    if (pieces.empty() || pieces.back().forks == forksPerPiece) {
+        PassPiece piece;
+        piece.firstFork = forks.size();
+        piece.firstOperation = operations;
+        piece.firstElement = elements;
+        pieces.push_back(piece);
+    }
+    forks.push_back(fork);
+    PassPiece& piece = pieces.back();
+    ++piece.forks;
+    piece.operations += forkOperations;
+    piece.elements += forkElements;
+    operations += forkOperations;
+    elements += forkElements;
+}
+
+void PlanPass(const PassRecipe& recipe, size_t forksPerPiece, PassPlan& plan) {
+    plan.forksPerPiece = forksPerPiece < 1 ? 1 : forksPerPiece;
+    plan.forks.clear();
     plan.pieces.clear();
     plan.operations = 0;
     plan.elements = 0;
@@ -29,15 +47,11 @@ void PlanPass(const PassRecipe& recipe, int32_t splitLevel, PassPlan& plan) {
     // As Sylvanor1: the trunk, the first fork's side, then the branch steps.
     if (recipe.params.NB >= 1) {
         const TreeParameters drawn = DrawnParameters(recipe.params);
-        PassPiece trunk;
-        trunk.kind = PassPiece::Kind::Trunk;
+        PlannedFork trunk;
+        trunk.trunk = true;
         trunk.branch = TrunkOf(drawn, recipe.window);
         trunk.state = RandomState();
-        trunk.operations = 1;
-        trunk.elements = TreeDrawing::kStrokeElements;
-        plan.pieces.push_back(trunk);
-        plan.operations = trunk.operations;
-        plan.elements = trunk.elements;
+        plan.Add(trunk, 1, TreeDrawing::kStrokeElements);
         SkipRandom(static_cast<uint32_t>(TreeDrawing::StrokeDraws(drawn)));
 
         bool dirLeft = true;
@@ -55,9 +69,19 @@ PieceDrawing::PieceDrawing(const PassRecipe& recipe, Canvas& canvas)
       drawn(DrawnParameters(recipe.params)),
       drawing(drawn, recipe.settings, canvas, recipe.window) {}
 
-void PieceDrawing::Draw(const PassPiece& piece) {
+void PieceDrawing::Draw(const PassPlan& plan, const PassPiece& piece) {
     canvas.stroke = Stroke{};
     canvas.fillColor = recipe.fillColor;
     canvas.depth = 0;
-    drawing.DrawPiece(piece);
+    for (size_t i = piece.firstFork; i < piece.firstFork + piece.forks; ++i) {
+        const PlannedFork& fork = plan.forks[i];
+        SetRandomState(fork.state);
+        if (fork.trunk) {
+            canvas.BeginScene();
+            drawing.DrawWindingBranch(fork.branch, 0);
+            canvas.EndScene();
+        } else {
+            drawing.DrawFork(fork.branch, fork.children, fork.num, fork.level);
+        }
+    }
 }

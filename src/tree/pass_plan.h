@@ -5,44 +5,52 @@
 // Every fork inside the drawing range draws the same count of random numbers for its strokes
 // and leaves, whatever they come out as; only where a fork's children end decides which forks
 // below it are drawn. So a walk that works out where the children end, and moves the generator
-// over everything else at once, knows the generator's state where each piece begins, and how
-// many operations and path elements each piece draws before it draws any. The plan knows no
-// threads: whoever works the pieces out decides where and when.
+// over everything else at once, knows for every fork where its children end, the generator's
+// state where its strokes begin to draw, and how many operations and path elements it draws,
+// before any is drawn. A run of forks, drawn from that, is a piece. The plan knows no threads:
+// whoever works the pieces out decides where and when.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "tree/geometry.h"
 #include "tree/pass_recipe.h"
 
-/// One piece: the trunk, one fork above the split level (its strokes and leaves only), or a fork
-/// on the split level with every fork below it.
+/// One fork as the pass draws it, or the trunk.
+struct PlannedFork {
+    RectF branch;  ///< the branch it grows from; the trunk
+    ForkChildren children;
+    bool trunk = false;
+    int32_t num = 0;     ///< levels still to grow below it
+    int32_t level = 0;   ///< its level; 0 for the trunk
+    uint32_t state = 0;  ///< the generator's state where its strokes begin to draw
+};
+
+/// A run of forks, one after another in the pass, and where the operations (strokes, discs and
+/// rings) and path elements they draw go among the pass's.
 struct PassPiece {
-    enum class Kind : uint8_t { Trunk, Fork, Subtree };
-    Kind kind = Kind::Trunk;
-    bool dirLeft = true;
-    int32_t num = 0;     ///< levels still to grow below the fork
-    int32_t level = 0;   ///< the fork's level; 0 for the trunk
-    RectF branch;        ///< the branch the fork grows from; the trunk
-    uint32_t state = 0;  ///< the generator's state where the piece begins
-    /// Where its operations (strokes, discs, rings) and path elements go among the pass's, and
-    /// how many there are.
+    size_t firstFork = 0, forks = 0;
     uint64_t firstOperation = 0, operations = 0;
     uint64_t firstElement = 0, elements = 0;
 };
 
 struct PassPlan {
-    int32_t splitLevel = 1;                 ///< the level whose forks begin the pieces below them
-    std::vector<PassPiece> pieces;          ///< in drawing order
+    std::vector<PlannedFork> forks;  ///< in drawing order
+    std::vector<PassPiece> pieces;   ///< in drawing order
+    size_t forksPerPiece = 1024;
     uint64_t operations = 0, elements = 0;  ///< of the whole pass
     uint32_t endState = 0;                  ///< the generator's state where the pass leaves it
+
+    /// Adds the next fork, drawing this many operations and path elements.
+    void Add(const PlannedFork& fork, uint64_t forkOperations, uint64_t forkElements);
 };
 
-/// Plans the recipe's pass with forks of splitLevel (at least 1) beginning the pieces below them.
-/// Uses the calling thread's generator and leaves it at the pass's end state; the plan's memory
-/// is reused. A pass that draws no tree (no levels) has no pieces.
-void PlanPass(const PassRecipe& recipe, int32_t splitLevel, PassPlan& plan);
+/// Plans the recipe's pass, cut into pieces of forksPerPiece forks (at least 1). Uses the
+/// calling thread's generator and leaves it at the pass's end state; the plan's memory is
+/// reused. A pass that draws no tree (no levels) has no pieces.
+void PlanPass(const PassRecipe& recipe, size_t forksPerPiece, PassPlan& plan);
 
 /// Draws pieces of the recipe's pass on a canvas: each exactly the operations the pass draws
 /// there, in order. Sets the calling thread's generator.
@@ -52,7 +60,7 @@ public:
     /// The canvas starts the piece holding what it would hold as the pass begins: the pass
     /// sets the stroke before every stroke, and the fill before every disc unless the leaf kind
     /// is none of the panel's three, whose discs take the fill the pass began with.
-    void Draw(const PassPiece& piece);
+    void Draw(const PassPlan& plan, const PassPiece& piece);
 
 private:
     const PassRecipe& recipe;

@@ -8,7 +8,6 @@
 #pragma once
 
 #include <array>
-#include <climits>
 #include <cstdint>
 
 #include "tree/application_settings.h"
@@ -53,7 +52,6 @@ TreeParameters DrawnParameters(const TreeParameters& params);
 RectF TrunkOf(const TreeParameters& drawn, const WindowGeometry& window);
 RectF FirstForkOf(const TreeParameters& drawn, const WindowGeometry& window);
 
-struct PassPiece;
 struct PassPlan;
 
 /// Where the children of one fork end (bitmap pixels), and which of them there are.
@@ -81,14 +79,16 @@ public:
     static int32_t StrokeDraws(const TreeParameters& params) { return params.WB ? 8 : 0; }
     static constexpr int32_t kStrokeElements = 2;
 
-    /// Walks the branch step DrawBranch would take, and every step below it, without drawing:
-    /// works out only where each child ends, moves the generator over the numbers the strokes
-    /// and leaves draw, counts the operations and path elements, and adds to the plan the pieces
-    /// that begin here (see pass_plan.h).
-    void PlanBranch(const RectF& R, int32_t Num, bool DirLeft, int32_t Level, PassPlan& plan);
+    /// Strokes the children of the fork at the end of R and, on the last level (Num 0), puts
+    /// leaves or flowers on them, drawing their random numbers from the generator's state now:
+    /// the branch step between working its children out and growing them.
+    void DrawFork(const RectF& R, const ForkChildren& children, int32_t Num, int32_t Level);
 
-    /// Draws one piece of a pass from its generator state (see pass_plan.h).
-    void DrawPiece(const PassPiece& piece);
+    /// Walks the branch step DrawBranch would take, and every step below it, without drawing:
+    /// works out each fork's children, moves the generator over the numbers the strokes and
+    /// leaves draw, and adds each fork to the plan with the operations and path elements it
+    /// draws (see pass_plan.h).
+    void PlanBranch(const RectF& R, int32_t Num, bool DirLeft, int32_t Level, PassPlan& plan);
 
     /// Bends direction A towards straight up (down): the deviation from the vertical shrinks
     /// by (Cnt + 10) / (NB + 9). Angles in radians, -pi/2 straight up.
@@ -106,9 +106,6 @@ private:
     /// The children of the fork at the end of R. Draws the random numbers of their lengths and
     /// directions, in the order the branch step draws them.
     ForkChildren Children(const RectF& R, int32_t Num, bool DirLeft, int32_t Level);
-
-    /// Forks deeper than this level are not drawn: a piece of a pass that is one fork alone.
-    int32_t deepestLevel = INT32_MAX;
 
     /// StrokeThickness and GR^Level for this pass's levels, worked out once per level: every
     /// stroke needs them and the power is among the costliest operations of a pass.

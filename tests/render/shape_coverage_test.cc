@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QRgb>
 #include <cmath>
 #include <vector>
 
@@ -145,6 +146,29 @@ TEST(CoverageBlending, PaintsAsQPainterDoes) {
     BlendSpan(over, coverage + 1, 1, PremultipliedColour(0x80FF0000, 1.0f));
     EXPECT_EQ(over[0], 0xFFFF7F7Fu);    // half-transparent red over white
     EXPECT_EQ(pixels[4], 0x40000000u);  // a quarter of opaque black on nothing
+}
+
+// Four pixels at a time or one at a time, the pixels are the same.
+TEST(CoverageBlending, ASpanIsItsPixelsOneByOne) {
+    uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    std::vector<uint32_t> pixels(37), one, sprite(37);
+    std::vector<uint8_t> coverage(37);
+    for (uint32_t& p : pixels) p = qPremultiply(next());
+    for (uint32_t& p : sprite) p = next() % 3 == 0 ? 0 : qPremultiply(next());
+    for (uint8_t& c : coverage) c = static_cast<uint8_t>(next() % 5 == 0 ? 0 : next() >> 24);
+    for (const uint32_t colour : {0xFF123456u, qPremultiply(0x80FFEE00u)}) {
+        std::vector<uint32_t> span = pixels;
+        one = pixels;
+        BlendSpan(span.data(), coverage.data(), 37, colour);
+        for (size_t i = 0; i < one.size(); ++i) BlendSpan(&one[i], &coverage[i], 1, colour);
+        EXPECT_EQ(span, one);
+    }
+    std::vector<uint32_t> span = pixels;
+    one = pixels;
+    BlendPixels(span.data(), sprite.data(), 37);
+    for (size_t i = 0; i < one.size(); ++i) BlendPixels(&one[i], &sprite[i], 1);
+    EXPECT_EQ(span, one);
 }
 
 }  // namespace

@@ -99,9 +99,9 @@ TEST_P(PassInPieces, IsThePassTheEngineDrawsOnOneThread) {
 
     // Each piece, drawn alone into its place, fills exactly the room the plan gave it with what
     // the engine drew there.
-    for (int32_t split : {1, 3, 6}) {
+    for (size_t forks : {1, 7, 100}) {
         PassPlan plan;
-        PlanPass(recipe, split, plan);
+        PlanPass(recipe, forks, plan);
         PassPicture redrawn = one.picture();
         std::fill(redrawn.operations.begin(), redrawn.operations.end(), DrawOperation{});
         std::fill(redrawn.elements.begin(), redrawn.elements.end(), Path::Element{});
@@ -109,11 +109,10 @@ TEST_P(PassInPieces, IsThePassTheEngineDrawsOnOneThread) {
         PieceDrawing drawing(recipe, piece);
         for (const PassPiece& p : plan.pieces) {
             piece.Target(redrawn, p.firstOperation, p.operations, p.firstElement, p.elements);
-            drawing.Draw(p);
-            EXPECT_TRUE(piece.Filled())
-                << "split at " << split << ", piece at " << p.firstOperation;
+            drawing.Draw(plan, p);
+            EXPECT_TRUE(piece.Filled()) << forks << " forks a piece, at " << p.firstOperation;
         }
-        EXPECT_TRUE(redrawn == one.picture()) << "split at " << split;
+        EXPECT_TRUE(redrawn == one.picture()) << forks << " forks a piece";
     }
 }
 
@@ -140,7 +139,7 @@ TEST(PassPlan, CountsWhatThePassDraws) {
     p.NB = 8;
     const PassRecipe recipe{p, {}, WindowGeometry::AtCreation(900, 700), 99};
     PassPlan plan;
-    PlanPass(recipe, 4, plan);
+    PlanPass(recipe, 50, plan);
     PictureRecorder recorder;
     DrawPass(recipe, recorder);
     EXPECT_EQ(plan.operations, recorder.picture().operations.size());

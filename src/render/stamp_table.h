@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A table from a stamp's key (a few words compared byte for byte) to the stamp's index, for the
+// sprites and masks a picture repeats thousands of times: open addressing in one array, so that
+// a look-up is one hash and, mostly, one comparison.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+template <typename Key>
+class StampTable {
+public:
+    static_assert(sizeof(Key) % 8 == 0, "a key is hashed word by word, padding-free");
+
+    /// The hash of a key: every byte of it.
+    static uint64_t Hash(const Key& key) {
+        uint64_t words[sizeof(Key) / 8];
+        std::memcpy(words, &key, sizeof words);
+        uint64_t h = 0x9E3779B97F4A7C15ull;
+        for (uint64_t w : words) h = (h ^ w) * 0xD6E8FEB86659FD93ull;
+        return h ^ (h >> 29);
+    }
+
+    /// The index stored for the key, or -1.
+    int32_t Find(const Key& key, uint64_t hash) const {
+        if (entries.empty()) return -1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            const Slot& s = entries[i];
+            if (s.index < 0) return -1;
+            if (s.hash == hash && std::memcmp(&s.key, &key, sizeof(Key)) == 0) return s.index;
+        }
+    }
+
+    /// Stores an index for a key that is not in the table yet.
+    void Insert(const Key& key, uint64_t hash, int32_t index) {
+        if (2 * (count + 1) > entries.size()) Grow();
+        size_t i = hash & mask;
+        while (entries[i].index >= 0) i = (i + 1) & mask;
+        entries[i] = {key, hash, index};
+        ++count;
+    }
+
+    size_t size() const { return count; }
+
+private:
+    struct Slot {
+        Key key;
+        uint64_t hash = 0;
+        int32_t index = -1;
+    };
+
+    void Grow() {
+        std::vector<Slot> old = std::move(entries);
+        entries.assign(old.empty() ? 1024 : 2 * old.size(), Slot{});
+        mask = entries.size() - 1;
+        count = 0;
+        for (const Slot& s : old)
+            if (s.index >= 0) Insert(s.key, s.hash, s.index);
+    }
+
+    std::vector<Slot> entries;
+    size_t mask = 0;
+    size_t count = 0;
+};
