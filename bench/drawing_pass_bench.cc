@@ -152,7 +152,6 @@ SCENE_BENCHMARK(ImagePass, PresetDTwelveLevels800x600, PresetDTwelveLevelsScene,
 
 SCENE_BENCHMARK(PlainQPainterReplay, TwelveLevels1920x1080, TwelveLevelsFullHdScene);
 SCENE_BENCHMARK(PlainQPainterReplay, PresetD800x600, PresetDScene);
-SCENE_BENCHMARK(PlainQPainterReplay, PresetDTwelveLevels800x600, PresetDTwelveLevelsScene);
 
 SCENE_BENCHMARK(WorkOut, TwelveLevels1920x1080, TwelveLevelsFullHdScene);
 SCENE_BENCHMARK(WorkOut, PresetD800x600, PresetDScene);

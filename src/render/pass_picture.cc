@@ -90,8 +90,7 @@ void PictureRecorder::Recycle(PassPicture&& used) {
     used = PassPicture{};
 }
 
-PassPicture& PictureRecorder::MakeRoom(int width, int height, bool cleared, uint32_t background,
-                                       size_t operations, size_t elements) {
+PassPicture& PictureRecorder::Reuse(int width, int height, bool cleared, uint32_t background) {
     picture_.width = width > 0 ? width : 0;
     picture_.height = height > 0 ? height : 0;
     picture_.cleared = cleared;
@@ -99,6 +98,12 @@ PassPicture& PictureRecorder::MakeRoom(int width, int height, bool cleared, uint
     KeepLarger(picture_.operations, spare_.operations);
     KeepLarger(picture_.elements, spare_.elements);
     spare_ = PassPicture{};
+    return picture_;
+}
+
+PassPicture& PictureRecorder::MakeRoom(int width, int height, bool cleared, uint32_t background,
+                                       size_t operations, size_t elements) {
+    Reuse(width, height, cleared, background);
     // Only lists longer than before have anything made anew.
     picture_.operations.resize(operations);
     picture_.elements.resize(elements);

@@ -73,6 +73,12 @@ public:
     void Recycle(PassPicture&& used);
 
     /// Makes the picture width x height (cleared to background when `cleared`, as a pass's
+    /// first operations make it), its lists as long as they are, holding what an earlier pass
+    /// left (the larger of the recorder's own and those handed back): a pass worked out in
+    /// pieces writes over them before it knows its own length.
+    PassPicture& Reuse(int width, int height, bool cleared, uint32_t background);
+
+    /// Makes the picture width x height (cleared to background when `cleared`, as a pass's
     /// first operations make it) with lists of exactly this many operations and path elements,
     /// for a pass worked out in pieces that each write their own part of them (see
     /// PieceRecorder). The lists keep what they held, to be written over, so that the memory of

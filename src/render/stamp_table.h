@@ -15,10 +15,10 @@ public:
 
     /// The hash of a key: every byte of it.
     static uint64_t Hash(const Key& key) {
-        uint64_t words[sizeof(Key) / 8];
+        uint64_t words[kWords];
         std::memcpy(words, &key, sizeof words);
         uint64_t h = 0x9E3779B97F4A7C15ull;
-        for (uint64_t w : words) h = (h ^ w) * 0xD6E8FEB86659FD93ull;
+        for (size_t i = 0; i < kWords; ++i) h = (h ^ words[i]) * 0xD6E8FEB86659FD93ull;
         return h ^ (h >> 29);
     }
 
@@ -28,7 +28,7 @@ public:
         for (size_t i = hash & mask;; i = (i + 1) & mask) {
             const Slot& s = entries[i];
             if (s.index < 0) return -1;
-            if (s.hash == hash && std::memcmp(&s.key, &key, sizeof(Key)) == 0) return s.index;
+            if (s.hash == hash && Same(s.key, key)) return s.index;
         }
     }
 
@@ -44,6 +44,17 @@ public:
     size_t size() const { return count; }
 
 private:
+    static constexpr size_t kWords = sizeof(Key) / 8;
+
+    static bool Same(const Key& a, const Key& b) {
+        uint64_t x[kWords], y[kWords];
+        std::memcpy(x, &a, sizeof x);
+        std::memcpy(y, &b, sizeof y);
+        uint64_t differ = 0;
+        for (size_t i = 0; i < kWords; ++i) differ |= x[i] ^ y[i];
+        return differ == 0;
+    }
+
     struct Slot {
         Key key;
         uint64_t hash = 0;

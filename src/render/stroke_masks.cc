@@ -12,12 +12,6 @@ constexpr double kLargestSide = 32;
 /// The most masks one thread keeps (a few megabytes).
 constexpr size_t kMostMasks = size_t{1} << 16;
 
-/// x as a float, when a float holds it exactly.
-bool Exactly(double x, float& f) {
-    f = static_cast<float>(x);
-    return static_cast<double>(f) == x;
-}
-
 }  // namespace
 
 StrokeMasks& StrokeMasks::ThisThreads() {
@@ -57,31 +51,39 @@ void AddPathStroke(ShapeCoverage& shape, const PassPicture& picture, const DrawO
 
 const StrokeMask* StrokeMasks::Mask(const PassPicture& picture, const DrawOperation& op,
                                     double scale, double thickness, int& left, int& top) {
-    if (op.kind != DrawOperation::Kind::Path || op.elementCount < 1 || op.elementCount > 2)
-        return nullptr;
+    // One straight or curved piece, as the engine strokes every branch.
+    if (op.kind != DrawOperation::Kind::Path || op.elementCount != 2) return nullptr;
     const Path::Element* e = picture.elements.data() + op.firstElement;
-    if (e[0].kind != Path::Kind::MoveTo || !(thickness > 0 && thickness <= kLargestSide))
+    if (e[0].kind != Path::Kind::MoveTo || e[1].kind == Path::Kind::MoveTo ||
+        !(thickness > 0 && thickness <= kLargestSide))
         return nullptr;
-    const double x0 = std::floor(e[0].points[0].X * scale);
-    const double y0 = std::floor(e[0].points[0].Y * scale);
+    const int n = e[1].kind == Path::Kind::CurveTo ? 4 : 2;
+    double x[4], y[4];
+    x[0] = e[0].points[0].X * scale;
+    y[0] = e[0].points[0].Y * scale;
+    for (int j = 1; j < n; ++j) {
+        x[j] = e[1].points[j - 1].X * scale;
+        y[j] = e[1].points[j - 1].Y * scale;
+    }
+    const double x0 = std::floor(x[0]), y0 = std::floor(y[0]);
     if (!(std::abs(x0) < 1e9 && std::abs(y0) < 1e9)) return nullptr;
     Key key{};
-    if (!Exactly(thickness, key.thickness)) return nullptr;
-    key.shape = static_cast<uint32_t>(op.cap);
+    key.thickness = static_cast<float>(thickness);
+    key.shape = static_cast<uint32_t>(op.cap) | static_cast<uint32_t>(Path::Kind::MoveTo) << 8 |
+                static_cast<uint32_t>(e[1].kind) << 16;
+    bool exact = key.thickness == thickness;
     double lo = 0, hi = 0, high = 0, low = 0;
-    int n = 0;
-    for (uint32_t k = 0; k < op.elementCount; ++k) {
-        key.shape |= static_cast<uint32_t>(e[k].kind) << (8 * (k + 1));
-        for (int j = 0; j < (e[k].kind == Path::Kind::CurveTo ? 3 : 1); ++j) {
-            const double x = e[k].points[j].X * scale - x0, y = e[k].points[j].Y * scale - y0;
-            if (!Exactly(x, key.points[n++]) || !Exactly(y, key.points[n++])) return nullptr;
-            lo = std::min(lo, x);
-            hi = std::max(hi, x);
-            high = std::min(high, y);
-            low = std::max(low, y);
-        }
+    for (int j = 0; j < n; ++j) {
+        const double dx = x[j] - x0, dy = y[j] - y0;
+        key.points[2 * j] = static_cast<float>(dx);
+        key.points[2 * j + 1] = static_cast<float>(dy);
+        exact = exact && key.points[2 * j] == dx && key.points[2 * j + 1] == dy;
+        lo = std::min(lo, dx);
+        hi = std::max(hi, dx);
+        high = std::min(high, dy);
+        low = std::max(low, dy);
     }
-    if (!(hi - lo + thickness <= kLargestSide && low - high + thickness <= kLargestSide))
+    if (!exact || !(hi - lo + thickness <= kLargestSide && low - high + thickness <= kLargestSide))
         return nullptr;
     const uint64_t hash = StampTable<Key>::Hash(key);
     int32_t index = table.Find(key, hash);
@@ -100,19 +102,20 @@ const StrokeMask* StrokeMasks::Mask(const PassPicture& picture, const DrawOperat
                                static_cast<double>(key.points[2 * j + 1]) - mask.top};
         };
         line.assign(1, at(0));
-        if (op.elementCount == 2) {
-            if (e[1].kind == Path::Kind::CurveTo)
-                FlattenCubic(line.back(), at(1), at(2), at(3), line);
-            else
-                line.push_back(at(1));
-        }
+        if (n == 4)
+            FlattenCubic(line.back(), at(1), at(2), at(3), line);
+        else
+            line.push_back(at(1));
         shape.AddStroke(line.data(), line.size(), thickness / 2, op.cap == StrokeCap::Round);
         shape.Sweep();
+        // Rows a whole number of four pixels long, which blending takes at once.
         mask.rows = shape.rows();
         for (CoverageRow& row : mask.rows) {
             const uint8_t* c = shape.coverage(row);
             row.first = mask.coverage.size();
             mask.coverage.insert(mask.coverage.end(), c, c + row.count);
+            row.count = (row.count + 3) / 4 * 4;
+            mask.coverage.resize(row.first + static_cast<size_t>(row.count), 0);
         }
         index = static_cast<int32_t>(masks.size() - 1);
         table.Insert(key, hash, index);

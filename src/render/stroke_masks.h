@@ -33,7 +33,8 @@ public:
 
     /// The mask of a path operation stroked `thickness` device pixels wide at `scale`, and where
     /// its top left corner goes in device pixels; null when the stroke is drawn on its own (it
-    /// is large, its path is not one straight or curved piece, or the limit is reached).
+    /// is large, its path is not one straight or curved piece, or the limit is reached). A
+    /// mask's rows are a whole number of four pixels long, the last ones not covered.
     const StrokeMask* Mask(const PassPicture& picture, const DrawOperation& op, double scale,
                            double thickness, int& left, int& top);
 
@@ -42,7 +43,7 @@ public:
     /// zero.
     struct Key {
         float thickness;
-        uint32_t shape;  ///< the cap, then the kind of each of the (at most two) elements
+        uint32_t shape;  ///< the cap, then the kind of each of the two elements
         float points[8];
     };
 

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <vector>
@@ -71,36 +73,104 @@ bool WorkOutPass(const PassRecipe& recipe, PictureRecorder& recorder,
     // The plan's memory is kept from one pass to the next on this thread.
     thread_local PassPlan kept;
     PassPlan& plan = kept;  // the pool's threads see this thread's plan
-    PlanPass(recipe, kForksPerPiece, plan);
     recorder.fillColor = recipe.fillColor;
     StartCanvas start;
     StartPicture(start, recipe.window);
-    PassPicture& picture = recorder.MakeRoom(start.width, start.height, start.cleared,
-                                             start.background, plan.operations, plan.elements);
 
-    // Each thread draws the pieces it takes with a recorder and an engine of its own.
-    std::atomic<size_t> next{0};
-    std::atomic<bool> stopped{false}, outOfMemory{false}, mismatch{false};
-    const size_t count = plan.pieces.size();
-    ParallelFor(threads, [&](int) {
+    // Planning is what the pass cannot share out, so pieces are drawn while it goes on: those
+    // that fit in the lists as the pass before left them (a window's passes are much alike in
+    // length), written over in place; the rest once the plan knows the pass's length and the
+    // lists are made that long. The plan's own lists never move meanwhile.
+    const size_t mostForks = static_cast<size_t>(BranchStepBound(recipe.params)) + 1;
+    plan.forks.reserve(mostForks);
+    plan.pieces.reserve(mostForks / kForksPerPiece + 2);
+    PassPicture* picture =
+        &recorder.Reuse(start.width, start.height, start.cleared, start.background);
+    const uint64_t fitOperations = picture->operations.size();
+    const uint64_t fitElements = picture->elements.size();
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    size_t finished = 0;  // pieces planned
+    size_t next = 0;      // the next piece to draw
+    int drawing = 0;      // pieces being drawn
+    bool planning = true, sized = false, planStarted = false, ended = false;
+    bool stopped = false, outOfMemory = false, mismatch = false;
+    auto fits = [&](const PassPiece& p) {
+        return p.firstOperation + p.operations <= fitOperations &&
+               p.firstElement + p.elements <= fitElements;
+    };
+    plan.finished = [&](size_t pieces) {
+        if (stop && stop->load(std::memory_order_relaxed)) throw PassStopped{};
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            finished = pieces;
+        }
+        changed.notify_all();
+    };
+
+    ParallelFor(threads, [&](int item) {
         PieceRecorder piece;
         piece.stop = stop;
+        auto fail = [&](bool& why) {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                why = true;
+                ended = true;
+            }
+            changed.notify_all();
+        };
         try {
-            PieceDrawing drawing(recipe, piece);
-            for (size_t i = next++; i < count; i = next++) {
-                const PassPiece& p = plan.pieces[i];
-                piece.Target(picture, p.firstOperation, p.operations, p.firstElement, p.elements);
-                drawing.Draw(plan, p);
-                if (!piece.Filled()) mismatch = true;
+            if (item == 0) {
+                {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    planStarted = true;
+                }
+                PlanPass(recipe, kForksPerPiece, plan);
+                // Once no piece is being drawn into them, the lists become as long as the pass.
+                std::unique_lock<std::mutex> lock(mutex);
+                planning = false;
+                changed.wait(lock, [&] { return drawing == 0 || ended; });
+                if (!ended) {
+                    picture = &recorder.MakeRoom(start.width, start.height, start.cleared,
+                                                 start.background, plan.operations, plan.elements);
+                    sized = true;
+                }
+                lock.unlock();
+                changed.notify_all();
+            }
+            PieceDrawing drawer(recipe, piece);
+            for (;;) {
+                std::unique_lock<std::mutex> lock(mutex);
+                // The planner's item waits for a thread: it draws the pieces once it has
+                // planned them, so this one need not wait.
+                if (item != 0 && !planStarted) break;
+                changed.wait(lock, [&] {
+                    return ended ||
+                           (next < finished && (sized || (planning && fits(plan.pieces[next])))) ||
+                           (sized && next >= finished);
+                });
+                if (ended || next >= finished) break;
+                const PassPiece& p = plan.pieces[next++];
+                ++drawing;
+                PassPicture& into = *picture;
+                lock.unlock();
+                piece.Target(into, p.firstOperation, p.operations, p.firstElement, p.elements);
+                drawer.Draw(plan, p);
+                const bool filled = piece.Filled();
+                lock.lock();
+                --drawing;
+                mismatch = mismatch || !filled;
+                lock.unlock();
+                changed.notify_all();
             }
         } catch (const PassStopped&) {
-            stopped = true;
+            fail(stopped);
         } catch (const std::bad_alloc&) {
-            outOfMemory = true;
+            fail(outOfMemory);
         }
-        // Whatever ended a thread's work ends the others' soon: nothing is taken after this.
-        if (stopped || outOfMemory) next = count;
     });
+    plan.finished = nullptr;
     if (stopped) return false;
     if (outOfMemory) throw std::bad_alloc();
     if (mismatch) {
@@ -118,7 +188,7 @@ bool WorkOutPass(const PassRecipe& recipe, PictureRecorder& recorder,
     // right before a disc (for the panel's three leaf kinds; any other keeps the fill the pass
     // began with): so the recorder ends holding what the pass's last stroke or ring and its last
     // disc were drawn with.
-    const std::vector<DrawOperation>& ops = picture.operations;
+    const std::vector<DrawOperation>& ops = picture->operations;
     for (size_t i = ops.size(); i-- > 0;)
         if (ops[i].kind != DrawOperation::Kind::FillEllipse) {
             recorder.stroke = Stroke{ops[i].color, ops[i].thickness, ops[i].cap};

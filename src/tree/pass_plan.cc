@@ -21,6 +21,8 @@ public:
 }  // namespace
 
 void PassPlan::Add(const PlannedFork& fork, uint64_t forkOperations, uint64_t forkElements) {
+    if (!pieces.empty() && pieces.back().forks == forksPerPiece && finished)
+        finished(pieces.size());
     if (pieces.empty() || pieces.back().forks == forksPerPiece) {
         PassPiece piece;
         piece.firstFork = forks.size();
@@ -61,8 +63,8 @@ void PlanPass(const PassRecipe& recipe, size_t forksPerPiece, PassPlan& plan) {
         drawing.PlanBranch(FirstForkOf(drawn, recipe.window), drawn.NB - 1, dirLeft, 1, plan);
     }
     plan.endState = RandomState();
+    if (plan.finished) plan.finished(plan.pieces.size());
 }
-
 PieceDrawing::PieceDrawing(const PassRecipe& recipe, Canvas& canvas)
     : recipe(recipe),
       canvas(canvas),

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "tree/geometry.h"
@@ -43,13 +44,19 @@ struct PassPlan {
     uint64_t operations = 0, elements = 0;  ///< of the whole pass
     uint32_t endState = 0;                  ///< the generator's state where the pass leaves it
 
+    /// Called with the count of finished pieces each time a piece is finished, the last time
+    /// when the whole pass is planned: from then on those pieces and their forks are final.
+    std::function<void(size_t)> finished;
+
     /// Adds the next fork, drawing this many operations and path elements.
     void Add(const PlannedFork& fork, uint64_t forkOperations, uint64_t forkElements);
 };
 
 /// Plans the recipe's pass, cut into pieces of forksPerPiece forks (at least 1). Uses the
 /// calling thread's generator and leaves it at the pass's end state; the plan's memory is
-/// reused. A pass that draws no tree (no levels) has no pieces.
+/// reused (and, with room made beforehand for BranchStepBound + 1 forks and as many pieces as
+/// they fill, never moved while the pass is planned, so finished pieces can be drawn meanwhile).
+/// A pass that draws no tree (no levels) has no pieces.
 void PlanPass(const PassRecipe& recipe, size_t forksPerPiece, PassPlan& plan);
 
 /// Draws pieces of the recipe's pass on a canvas: each exactly the operations the pass draws

@@ -31,7 +31,7 @@ std::vector<Tree> Trees() {
     return {
         {"PresetA", Preset('A'), small},
         {"PresetC", Preset('C'), wide},
-        {"PresetDTwelveLevels", With(Preset('D'), [](TreeParameters& p) { p.NB = 9; }), small},
+        {"PresetDNineLevels", With(Preset('D'), [](TreeParameters& p) { p.NB = 9; }), small},
         {"Breaking",
          With(Preset('A'),
               [](TreeParameters& p) {
@@ -70,6 +70,16 @@ std::vector<Tree> Trees() {
               [](TreeParameters& p) {
                   p.TL = 400;
                   p.BL = 95;
+              }),
+         small},
+        // A pass that fits in a sliver of the lists the pass before left.
+        {"NineteenLevelsMostlyOutOfRange",
+         With(Preset('A'),
+              [](TreeParameters& p) {
+                  p.NB = 19;
+                  p.TL = 600;
+                  p.BL = 99;
+                  p.LFOn = true;
               }),
          small},
     };
@@ -145,6 +155,7 @@ TEST(PassPlan, CountsWhatThePassDraws) {
     EXPECT_EQ(plan.operations, recorder.picture().operations.size());
     EXPECT_EQ(plan.elements, recorder.picture().elements.size());
     EXPECT_EQ(plan.endState, RandomState());
+    EXPECT_LE(plan.forks.size(), static_cast<size_t>(BranchStepBound(p)) + 1);
     // The pieces follow one another without a gap.
     uint64_t next = 0;
     for (const PassPiece& piece : plan.pieces) {
