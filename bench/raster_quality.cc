@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
                     within ? "" : " (ours worse)");
         std::fflush(stdout);
         if (!folder.isEmpty() && c.scale == 1 && picture.width == 1920)
-            Crops(plain, ours, reference, QRect(1010, 330, 160, 90))
+            Crops(plain, ours, reference, QRect(1060, 790, 140, 80))
                 .save(folder + "/raster-crop.png");
     }
     return allWithin ? 0 : 1;
