@@ -38,5 +38,5 @@ void BusyBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const int done = static_cast<int>(width() * std::clamp(shown, 0.0, 1.0));
     painter.fillRect(0, 0, done, height(), palette().color(QPalette::Highlight));
-    painter.fillRect(done, 0, width() - done, height(), palette().color(QPalette::Window));
+    painter.fillRect(done, 0, width() - done, height(), palette().color(QPalette::Mid));
 }
