@@ -126,8 +126,8 @@ TEST_F(Installed, ManualPagesFormatWithoutWarnings) {
 }
 
 TEST_F(Installed, StartsFromTheDesktopEntryWithItsIcon) {
-    for (const char* tool : {"Xvfb", "xdotool", "xprop"})
-        if (Tool(tool).isEmpty()) GTEST_SKIP() << tool << " is not installed";
+    if (const QString why = WhyNoLiveTests({"xdotool", "xprop"}); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
     // The entry's Exec line, run with the prefix's programs first on the path, on a virtual
     // display with an empty home: the window appears with its class and its icon at every size.
     static const char kScript[] = R"(
