@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr char kId[] = "org.sylvanor.Sylvanor";
+constexpr char kId[] = "org.sylvanor.sylvanor";
 
 struct Ran {
     int status = -1;
@@ -102,10 +102,11 @@ TEST_F(Installed, MetainfoPassesItsValidator) {
     const QString validator = Tool("appstreamcli");
     if (validator.isEmpty()) GTEST_SKIP() << "appstreamcli is not installed";
     const Ran r =
-        RunProgram(validator, {"validate", "--no-net", "--explain",
+        RunProgram(validator, {"validate", "--pedantic", "--no-net", "--explain",
                                Under(QString("share/metainfo/%1.metainfo.xml").arg(kId))});
     EXPECT_EQ(r.status, 0) << qPrintable(r.out);
-    EXPECT_TRUE(r.out.contains("Validation was successful")) << qPrintable(r.out);
+    // A hint, even a pedantic one, is counted on the closing line ("successful: pedantic: 1").
+    EXPECT_TRUE(r.out.trimmed().endsWith("Validation was successful.")) << qPrintable(r.out);
 }
 
 TEST_F(Installed, ManualPagesFormatWithoutWarnings) {
