@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What `cmake --install` puts under a prefix: both programs, the desktop entry, the icons, the
-// metainfo and the manual pages, each where the desktop looks for it, and each accepted by its
-// validator (skipped where the validator is not installed).
+// metainfo, the manual pages, the README and the licence, each where the desktop (or a reader)
+// looks for it, and each accepted by its validator (skipped where it is not installed).
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -67,7 +67,8 @@ TEST_F(Installed, EverythingIsWhereTheDesktopLooks) {
         EXPECT_TRUE(QFileInfo(Under(program)).isExecutable()) << program;
     for (const QString& file : QStringList{
              "share/applications/" + id + ".desktop", "share/metainfo/" + id + ".metainfo.xml",
-             "share/man/man1/sylvanor.1", "share/man/man1/sylvanor-render.1"})
+             "share/man/man1/sylvanor.1", "share/man/man1/sylvanor-render.1",
+             "share/doc/sylvanor/README.md", "share/doc/sylvanor/COPYING"})
         EXPECT_TRUE(QFileInfo(Under(file)).isFile()) << qPrintable(file);
     for (int side : {48, 128, 256}) {
         const QImage icon(
