@@ -22,10 +22,7 @@ const QString kPictureFilter = QStringLiteral(
 
 }  // namespace
 
-const PassRecipe& TForm1::TreeRecipe() {
-    passRunner->Finish();
-    return passRunner->recipe();
-}
+const PassRecipe& TForm1::TreeRecipe() const { return passRunner->recipe(); }
 
 void TForm1::CopyPicture() { QGuiApplication::clipboard()->setImage(TreeBitmap()); }
 
