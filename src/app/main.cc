@@ -16,7 +16,7 @@
 namespace {
 
 /// The desktop entry, the icons and the metainfo are installed under this name.
-constexpr char kDesktopFileName[] = "org.sylvanor.Sylvanor";
+constexpr char kDesktopFileName[] = "org.sylvanor.sylvanor";
 
 void NoWindow(const QString& reason) {
     std::fprintf(stderr,
