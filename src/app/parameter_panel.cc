@@ -156,10 +156,10 @@ void TForm1::BuildPanel() {
     TrackBarCBL = MakeTrackBar(p, "TrackBarCBL", 222, 135, 10, 300, 115);
 
     Panel1 = MakePanel(p, "Panel1", 356, 8, 141, 45);
-    RadioButtonLF = MakeToggle<QRadioButton>(Panel1, "RadioButtonLF", tr("緑葉"), 1, 3, 69);
-    RadioButtonLF2 = MakeToggle<QRadioButton>(Panel1, "RadioButtonLF2", tr("紅葉"), 72, 3, 67);
-    RadioButtonFW = MakeToggle<QRadioButton>(Panel1, "RadioButtonFW", tr("花"), 1, 23, 70);
-    CheckBoxLFOn = MakeToggle<QCheckBox>(Panel1, "CheckBoxLFOn", tr("付ける"), 73, 23, 66);
+    RadioButtonLF = MakeToggle<QRadioButton>(Panel1, "RadioButtonLF", tr("緑葉"), 1, 3, 71);
+    RadioButtonLF2 = MakeToggle<QRadioButton>(Panel1, "RadioButtonLF2", tr("紅葉"), 72, 3, 68);
+    RadioButtonFW = MakeToggle<QRadioButton>(Panel1, "RadioButtonFW", tr("花"), 1, 23, 72);
+    CheckBoxLFOn = MakeToggle<QCheckBox>(Panel1, "CheckBoxLFOn", tr("付ける"), 73, 23, 67);
 
     CheckBoxBLV = MakeToggle<QCheckBox>(p, "CheckBoxBLV", tr("長さのゆらぎ"), 353, 56, 105);
     CheckBoxBWV = MakeToggle<QCheckBox>(p, "CheckBoxBWV", tr("広がりのゆらぎ"), 353, 76, 105);
