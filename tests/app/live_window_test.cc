@@ -65,7 +65,7 @@ protected:
     bool WaitForTree(const QRect& area, int timeoutMs) {
         QElapsedTimer clock;
         clock.start();
-        while (clock.elapsed() < timeoutMs) {
+        while (clock.elapsed() < Patience(timeoutMs)) {
             const QImage shot = GrabScreen(qgetenv("DISPLAY"), area);
             for (int y = 0; y < shot.height(); y += 2)
                 for (int x = 0; x < shot.width(); x += 2) {
@@ -124,7 +124,7 @@ TEST_F(LiveWindowInside, PanelAnswersWhileALargeTreeIsWorkedOut) {
     // And it comes, in the end.
     clock.restart();
     bool changed = false;
-    while (!changed && clock.elapsed() < 60000) {
+    while (!changed && clock.elapsed() < Patience(60000)) {
         QThread::msleep(100);
         changed = GrabScreen(qgetenv("DISPLAY"), tree) != before;
     }
@@ -157,7 +157,7 @@ TEST_F(LiveWindowInside, LargeTreeFollowsAResizeAndShowsItsProgress) {
     // bottom row; the old picture had it at 400.
     const QRect trunkFoot(590, 800 - 198 - 6, 20, 4);
     bool moved = false;
-    while (!moved && clock.elapsed() < 120000) {
+    while (!moved && clock.elapsed() < Patience(120000)) {
         QThread::msleep(200);
         const QImage foot = GrabScreen(display, trunkFoot);
         moved = foot.pixelColor(10, 2).lightness() < 160;
