@@ -14,11 +14,11 @@
 namespace {
 
 TEST(LiveLanguage, EnglishDesktop) {
-    RunInnerTestsUnderXvfb("LiveLanguageInside.English", "1024x768x24", {"xdotool"}, 120000);
+    RunInnerTestsUnderXvfb("LiveLanguageInside.English", "1024x768x24", {"xdotool"}, Patience(120000));
 }
 
 TEST(LiveLanguage, JapaneseDesktop) {
-    RunInnerTestsUnderXvfb("LiveLanguageInside.Japanese", "1024x768x24", {"xdotool"}, 120000);
+    RunInnerTestsUnderXvfb("LiveLanguageInside.Japanese", "1024x768x24", {"xdotool"}, Patience(120000));
 }
 
 /// One window's texts as the program wrote them down: by object name (and for the controls
@@ -44,7 +44,7 @@ protected:
     void Start(const QString& language) {
         ASSERT_TRUE(StartProgram(
             {"LANGUAGE=" + language, "LANG=C.UTF-8", "LC_ALL=", "SYLVANOR_SHOWN_TEXTS=" + dump()}));
-        ASSERT_NE(WaitForWindow("Sylvanor for MacOSX", 30000), 0ul);
+        ASSERT_NE(WaitForWindow("Sylvanor for MacOSX", Patience(30000)), 0ul);
     }
 
     /// The texts of the last window of class `className` written down, waiting up to 20 s.
@@ -73,7 +73,7 @@ protected:
                 if (seen) return found;
             }
             QThread::msleep(100);
-        } while (clock.elapsed() < 20000);
+        } while (clock.elapsed() < Patience(20000));
         ADD_FAILURE() << "no " << className.toStdString() << " was shown";
         return {};
     }
@@ -94,7 +94,7 @@ protected:
         Key("Escape");
         // No window manager: the 800 x 600 window stands at 0, 0 and its panel at (32, 435).
         Click(32 + 602 + 60, 435 + 131 + 11);  // the save/load button
-        const unsigned long id = WaitForWindow("Save your favorite trees", 20000);
+        const unsigned long id = WaitForWindow("Save your favorite trees", Patience(20000));
         ASSERT_NE(id, 0ul);
         saveLoad = Shown("TOptionFrm");
         const QString geometry = QString::fromUtf8(
