@@ -1,21 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Program start: seed the generator once, make the application (or say in one line why there
-// is no window to show), give it its name, version and icon, create the one main window, run
-// the event loop until it closes.
+// is no window to show), give it its name, version and icon, put its texts and Qt's own in the
+// desktop's language, create the one main window, run the event loop until it closes.
 #include <QApplication>
 #include <QString>
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/command_line.h"
 #include "app/main_window.h"
+#include "app/shown_texts.h"
 #include "app/tree_icon.h"
+#include "app/window_language.h"
 #include "forms/option_form_opener.h"
 #include "tree/random.h"
 
 namespace {
 
 /// The desktop entry, the icons and the metainfo are installed under this name.
-constexpr char kDesktopFileName[] = "org.sylvanor.Sylvanor";
+constexpr char kDesktopFileName[] = "org.sylvanor.sylvanor";
 
 void NoWindow(const QString& reason) {
     std::fprintf(stderr,
@@ -55,12 +58,13 @@ void ReportPlatformFailure(QtMsgType type, const QMessageLogContext&, const QStr
 
 }  // namespace
 
-int main(int, char** argv) {
+int main(int argc, char** argv) {
+    if (const std::optional<int> status = AnswerCommandLine(argc, argv, stdout, stderr))
+        return *status;
     if (!DisplayLooksUsable()) return 1;
     RandomizeFromClock();
-    // The program looks at no command-line argument, and neither does the framework: it is
-    // given the program's name alone.
-    int argc = 1;
+    // The framework is given the program's name alone: no argument reaches it.
+    argc = 1;
     const QtMessageHandler previous = qInstallMessageHandler(ReportPlatformFailure);
     QApplication app(argc, argv);
     qInstallMessageHandler(previous);
@@ -69,6 +73,14 @@ int main(int, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Sylvanor"));
     QGuiApplication::setDesktopFileName(QLatin1String(kDesktopFileName));
     QApplication::setWindowIcon(TreeWindowIcon());
+    // Before the first window: every text is translated as it is made. A missing translation of
+    // Qt's own leaves its dialogs in English, which is no reason to refuse to start.
+    if (!InstallTranslators(DesktopLanguage()))
+        std::fprintf(stderr,
+                     "sylvanor: Qt's own translations are missing; its dialogs stay in "
+                     "English\n");
+
+    RecordShownTextsIfAsked();
 
     TForm1 form;
     InstallOptionFrmOpener(form);

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 
+#include "app/failure_text.h"
 #include "app/main_window.h"
 #include "app/pass_runner.h"
 #include "export/atomic_write.h"
@@ -22,10 +23,7 @@ const QString kPictureFilter = QStringLiteral(
 
 }  // namespace
 
-const PassRecipe& TForm1::TreeRecipe() {
-    passRunner->Finish();
-    return passRunner->recipe();
-}
+const PassRecipe& TForm1::TreeRecipe() const { return passRunner->recipe(); }
 
 void TForm1::CopyPicture() { QGuiApplication::clipboard()->setImage(TreeBitmap()); }
 
@@ -34,34 +32,41 @@ QString TForm1::SaveTreeAs(const QString& path, int scale, bool transparent) {
     options.format = QFileInfo(path).suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive)
                          ? ImageFormatForFile(path)
                          : QStringLiteral("svg");
-    if (options.format.isEmpty()) return WriteImageFile(QImage(), path);  // names the extension
-    options.scale = scale;
-    if (transparent) options.background = 0u;
-    const PassRecipe& recipe = TreeRecipe();
-    // The operations of the picture shown, replayed at the scale: as sharp as the screen's.
-    QByteArray bytes;
-    if (const QString reason = EncodePicture(passRunner->picture(), &recipe, options, bytes);
-        !reason.isEmpty())
-        return QStringLiteral("Cannot save \"%1\": %2").arg(path, reason);
-    return WriteFileAtomically(path, bytes);
+    std::optional<FileFailure> failure;
+    if (options.format.isEmpty()) {
+        failure = SaveImage(QImage(), path);  // names the extension
+    } else {
+        options.scale = scale;
+        if (transparent) options.background = 0u;
+        const PassRecipe& recipe = TreeRecipe();
+        // The operations of the picture shown, replayed at the scale: as sharp as the screen's.
+        QByteArray bytes;
+        failure = PictureBytes(passRunner->picture(), &recipe, options, bytes);
+        if (failure)
+            failure->file = path;
+        else
+            failure = ReplaceFile(path, bytes);
+    }
+    return failure ? FailureText::File(*failure) : QString();
 }
 
 void TForm1::SaveTree(int scale, bool transparent) {
     const QString proposed =
         QStringLiteral("MyTree%1.png").arg(scale == 1 ? QString() : QString("@%1x").arg(scale));
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("この木を保存"),
-                                                      proposed, kPictureFilter);
+    const QString path =
+        QFileDialog::getSaveFileName(this, tr("この木を保存"), proposed, kPictureFilter);
     if (path.isEmpty()) return;
     if (const QString error = SaveTreeAs(path, scale, transparent); !error.isEmpty())
         QMessageBox::critical(this, windowTitle(),
-                              QStringLiteral("保存できませんでした。\n\n") + error);
+                              tr("保存できませんでした。") + QStringLiteral("\n\n") + error);
 }
 
 bool TForm1::OpenRecipeFrom(const QString& path) {
     PassRecipe recipe;
-    if (const QString error = ReadPictureRecipe(path, recipe); !error.isEmpty()) {
+    if (const std::optional<FileFailure> failure = RecipeInPicture(path, recipe)) {
         auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(),
-                                    QStringLiteral("この画像からは木を開けません。\n\n") + error,
+                                    tr("この画像からは木を開けません。") + QStringLiteral("\n\n") +
+                                        FailureText::File(*failure),
                                     QMessageBox::Ok, this);
         box->setObjectName(QStringLiteral("RecipeRefused"));
         box->setAttribute(Qt::WA_DeleteOnClose);
@@ -74,7 +79,7 @@ bool TForm1::OpenRecipeFrom(const QString& path) {
 
 void TForm1::OpenRecipeFile() {
     const QString path = QFileDialog::getOpenFileName(
-        this, QStringLiteral("レシピを開く"), QString(),
-        QStringLiteral("画像 (*.png *.jpg *.jpeg *.tif *.tiff *.gif *.bmp *.svg)"));
+        this, tr("レシピを開く"), QString(),
+        tr("画像 (*.png *.jpg *.jpeg *.tif *.tiff *.gif *.bmp *.svg)"));
     if (!path.isEmpty()) OpenRecipeFrom(path);
 }

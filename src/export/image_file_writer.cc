@@ -15,10 +15,18 @@
 
 namespace {
 
-const QString kSupported = QStringLiteral("jpg, jpeg, tif, tiff, gif, png, bmp");
+FileFailure Failure(FileFailureKind kind, const QString& detail = QString()) {
+    FileFailure failure;
+    failure.kind = kind;
+    failure.detail = detail;
+    return failure;
+}
 
-QString Failure(const QString& path, const QString& reason) {
-    return QStringLiteral("Cannot save \"%1\": %2").arg(path, reason);
+FileFailure NoMemory(const QImage& image) {
+    FileFailure failure = Failure(FileFailureKind::NoMemory);
+    failure.width = image.width();
+    failure.height = image.height();
+    return failure;
 }
 
 bool IsOpaque(const QImage& image) {
@@ -42,23 +50,28 @@ QImage ForEncoder(const QImage& image, const QByteArray& format) {
     return image.hasAlphaChannel() ? OnWhite(image) : image;
 }
 
-QString Encode(const QImage& image, const ImageEncoding& encoding, QByteArray& encoded) {
-    if (image.isNull()) return QStringLiteral("the picture is empty");
+std::optional<FileFailure> Encode(const QImage& image, const ImageEncoding& encoding,
+                                  QByteArray& encoded) {
+    if (image.isNull()) return Failure(FileFailureKind::EmptyPicture);
     const QByteArray qtFormat = encoding.format.toLatin1();
     if (encoding.format != QLatin1String("gif") &&
         !QImageWriter::supportedImageFormats().contains(qtFormat))
-        return QStringLiteral(
-                   "no %1 encoder is installed (the Qt image format plugins are missing)")
-            .arg(encoding.format.toUpper());
+        return Failure(FileFailureKind::NoEncoder, encoding.format);
+    // The encoders' own reasons are English words for the renderer; the window says only which
+    // format could not be made.
+    auto encoderFailure = [&](const QString& reason) -> std::optional<FileFailure> {
+        if (reason.isEmpty()) return std::nullopt;
+        return Failure(FileFailureKind::EncoderFailed, reason);
+    };
 
     // The encoders write into memory first: some of them seek back to patch headers, and a
     // finished picture in memory is written to its file in one go that reports every failure.
     QBuffer buffer(&encoded);
     buffer.open(QIODevice::WriteOnly);
     if (encoding.format == QLatin1String("gif"))
-        return WriteGif(image, buffer, encoding.recipe.toUtf8());
+        return encoderFailure(WriteGif(image, buffer, encoding.recipe.toUtf8()));
     QImage prepared = ForEncoder(image, qtFormat);
-    if (prepared.isNull()) return QStringLiteral("not enough memory to prepare the picture");
+    if (prepared.isNull()) return NoMemory(image);
     // PNG keeps the recipe in a text chunk and JPEG in a comment, both under its key.
     const bool textInImage =
         encoding.format == QLatin1String("png") || encoding.format == QLatin1String("jpeg");
@@ -67,14 +80,14 @@ QString Encode(const QImage& image, const ImageEncoding& encoding, QByteArray& e
     QImageWriter writer(&buffer, qtFormat);
     if (encoding.format == QLatin1String("jpeg") && encoding.quality >= 0)
         writer.setQuality(encoding.quality);
-    if (!writer.write(prepared)) return writer.errorString();
+    if (!writer.write(prepared)) return encoderFailure(writer.errorString());
     buffer.close();
     // TIFF keeps it as the image description, BMP between its headers and its pixels.
     if (!encoding.recipe.isEmpty() && encoding.format == QLatin1String("tiff"))
-        return SetTiffDescription(encoded, encoding.recipe.toUtf8());
+        return encoderFailure(SetTiffDescription(encoded, encoding.recipe.toUtf8()));
     if (!encoding.recipe.isEmpty() && encoding.format == QLatin1String("bmp"))
         encoded = WithGapText(encoded, encoding.recipe.toUtf8());
-    return QString();
+    return std::nullopt;
 }
 
 }  // namespace
@@ -88,41 +101,56 @@ QString ImageFormatForFile(const QString& path) {
     return QString();
 }
 
-QString EncodeImage(const QImage& image, const ImageEncoding& encoding, QByteArray& encoded) {
+std::optional<FileFailure> ImageBytes(const QImage& image, const ImageEncoding& encoding,
+                                      QByteArray& encoded) {
     encoded.clear();
     try {
-        const QString reason = Encode(image, encoding, encoded);
-        if (!reason.isEmpty()) encoded.clear();
-        return reason;
+        std::optional<FileFailure> failure = Encode(image, encoding, encoded);
+        if (failure) encoded.clear();
+        return failure;
     } catch (const std::bad_alloc&) {
         encoded = QByteArray();
-        return QStringLiteral("not enough memory to encode a %1 x %2 picture")
-            .arg(image.width())
-            .arg(image.height());
+        return NoMemory(image);
     }
 }
 
-QString WriteImageFile(const QImage& image, const QString& path, const QString& recipe) {
+QString EncodeImage(const QImage& image, const ImageEncoding& encoding, QByteArray& encoded) {
+    const std::optional<FileFailure> failure = ImageBytes(image, encoding, encoded);
+    return failure ? FileFailureReasonInEnglish(*failure) : QString();
+}
+
+std::optional<FileFailure> SaveImage(const QImage& image, const QString& path,
+                                     const QString& recipe) {
     const QString format = ImageFormatForFile(path);
     if (format.isEmpty()) {
         const QString ext = QFileInfo(path).suffix();
-        return Failure(path, ext.isEmpty()
-                                 ? QStringLiteral("the name has no extension to choose a format "
-                                                  "by (%1)")
-                                       .arg(kSupported)
-                                 : QStringLiteral("the extension \".%1\" names no supported "
-                                                  "format (%2)")
-                                       .arg(ext, kSupported));
+        FileFailure failure = ext.isEmpty() ? Failure(FileFailureKind::NoExtension)
+                                            : Failure(FileFailureKind::UnknownExtension, ext);
+        failure.file = path;
+        return failure;
     }
     ImageEncoding encoding;
     encoding.format = format;
     encoding.recipe = recipe;
-    return WriteImageFile(image, path, encoding);
+    return SaveImage(image, path, encoding);
+}
+
+std::optional<FileFailure> SaveImage(const QImage& image, const QString& path,
+                                     const ImageEncoding& encoding) {
+    QByteArray encoded;
+    if (std::optional<FileFailure> failure = ImageBytes(image, encoding, encoded)) {
+        failure->file = path;
+        return failure;
+    }
+    return ReplaceFile(path, encoded);
+}
+
+QString WriteImageFile(const QImage& image, const QString& path, const QString& recipe) {
+    const std::optional<FileFailure> failure = SaveImage(image, path, recipe);
+    return failure ? FileFailureInEnglish(*failure) : QString();
 }
 
 QString WriteImageFile(const QImage& image, const QString& path, const ImageEncoding& encoding) {
-    QByteArray encoded;
-    if (const QString reason = EncodeImage(image, encoding, encoded); !reason.isEmpty())
-        return Failure(path, reason);
-    return WriteFileAtomically(path, encoded);
+    const std::optional<FileFailure> failure = SaveImage(image, path, encoding);
+    return failure ? FileFailureInEnglish(*failure) : QString();
 }

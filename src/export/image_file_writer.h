@@ -5,6 +5,9 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <optional>
+
+#include "export/file_failure.h"
 
 /// The format an extension names, compared without regard to case: "jpg"/"jpeg" JPEG,
 /// "tif"/"tiff" TIFF, "gif" GIF, "png" PNG, "bmp" BMP. Empty for any other name.
@@ -24,6 +27,9 @@ struct ImageEncoding {
 /// success, otherwise the reason in words (without a file name); a picture too large for the
 /// memory at hand is such a reason, never a crash.
 QString EncodeImage(const QImage& image, const ImageEncoding& encoding, QByteArray& encoded);
+/// The same, with the failure as a kind and its details (no file); nullopt on success.
+std::optional<FileFailure> ImageBytes(const QImage& image, const ImageEncoding& encoding,
+                                      QByteArray& encoded);
 
 /// Writes image to path with the encoder's default settings, in the format the extension names,
 /// keeping a recipe text inside when one is given. The file is written beside the target under a
@@ -33,3 +39,10 @@ QString WriteImageFile(const QImage& image, const QString& path, const QString& 
 
 /// The same, in the format and quality given whatever the extension says.
 QString WriteImageFile(const QImage& image, const QString& path, const ImageEncoding& encoding);
+
+/// WriteImageFile with the failure as a kind and its details, the file named; nullopt on
+/// success.
+std::optional<FileFailure> SaveImage(const QImage& image, const QString& path,
+                                     const QString& recipe = {});
+std::optional<FileFailure> SaveImage(const QImage& image, const QString& path,
+                                     const ImageEncoding& encoding);

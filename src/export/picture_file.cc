@@ -8,8 +8,8 @@
 #include "render/svg_canvas.h"
 #include "tree/recipe_text.h"
 
-QString EncodePicture(const PassPicture& picture, const PassRecipe* recipe,
-                      const PictureOptions& options, QByteArray& bytes) {
+std::optional<FileFailure> PictureBytes(const PassPicture& picture, const PassRecipe* recipe,
+                                        const PictureOptions& options, QByteArray& bytes) {
     const std::string recipeText = recipe ? RecipeText(*recipe) : std::string();
     if (options.format == QLatin1String("svg")) {
         // A transparent background leaves the picture uncleared: no background element.
@@ -22,7 +22,7 @@ QString EncodePicture(const PassPicture& picture, const PassRecipe* recipe,
         Replay(shown, canvas);
         const std::string document = canvas.Document(options.scale, recipeText);
         bytes = QByteArray(document.data(), static_cast<qsizetype>(document.size()));
-        return QString();
+        return std::nullopt;
     }
     RasterOptions raster;
     raster.scale = options.scale;
@@ -35,13 +35,21 @@ QString EncodePicture(const PassPicture& picture, const PassRecipe* recipe,
     }
     if (image.isNull()) {
         const QSize size = RasterSize(picture, options.scale);
-        return QStringLiteral("not enough memory for a %1 x %2 picture")
-            .arg(size.width())
-            .arg(size.height());
+        FileFailure failure;
+        failure.kind = FileFailureKind::NoMemory;
+        failure.width = size.width();
+        failure.height = size.height();
+        return failure;
     }
     ImageEncoding encoding;
     encoding.format = options.format;
     encoding.quality = options.quality;
     encoding.recipe = QString::fromStdString(recipeText);
-    return EncodeImage(image, encoding, bytes);
+    return ImageBytes(image, encoding, bytes);
+}
+
+QString EncodePicture(const PassPicture& picture, const PassRecipe* recipe,
+                      const PictureOptions& options, QByteArray& bytes) {
+    const std::optional<FileFailure> failure = PictureBytes(picture, recipe, options, bytes);
+    return failure ? FileFailureReasonInEnglish(*failure) : QString();
 }

@@ -9,6 +9,7 @@
 #include <QImageReader>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "export/bmp_gap.h"
@@ -95,31 +96,42 @@ QString Unjoined(QString text) {
     return text;
 }
 
-/// Why no recipe came from the file called name.
-QString Failure(const QString& name, const QString& reason) {
-    return QStringLiteral("Cannot read a recipe from \"%1\": %2").arg(name, reason);
+FileFailure Failure(const QString& name, FileFailureKind kind, const QString& detail = {}) {
+    FileFailure failure;
+    failure.kind = kind;
+    failure.file = name;
+    failure.detail = detail;
+    return failure;
 }
 
 }  // namespace
 
-QString ReadPictureRecipe(const QString& path, PassRecipe& recipe) {
-    auto failure = [&](const QString& reason) { return Failure(path, reason); };
+std::optional<FileFailure> RecipeInPicture(const QString& path, PassRecipe& recipe) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return failure(file.errorString());
-    if (file.size() > kLargestPictureFile) return failure(QStringLiteral("the file is too large"));
+    auto cannotRead = [&](int systemError) {
+        FileFailure failure = Failure(path, FileFailureKind::CannotRead);
+        failure.systemError = systemError;
+        failure.systemWords = file.errorString();
+        return failure;
+    };
+    // The system's error number is taken at once, before anything else may set it.
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly)) return cannotRead(errno);
+    if (file.size() > kLargestPictureFile) return Failure(path, FileFailureKind::TooLarge);
+    errno = 0;
     const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return failure(file.errorString());
-    return ReadPictureRecipeBytes(bytes, path, recipe);
+    if (file.error() != QFileDevice::NoError) return cannotRead(errno);
+    return RecipeInPictureBytes(bytes, path, recipe);
 }
 
-QString ReadPictureRecipeBytes(const QByteArray& bytes, const QString& name, PassRecipe& recipe) {
-    auto failure = [&](const QString& reason) { return Failure(name, reason); };
+std::optional<FileFailure> RecipeInPictureBytes(const QByteArray& bytes, const QString& name,
+                                                PassRecipe& recipe) {
     QString text;
     const QString suffix = QFileInfo(name).suffix().toLower();
     if (bytes.startsWith(QByteArrayView(kPngSignature, sizeof kPngSignature - 1))) {
         QString problem;
         text = PngText(bytes, kRecipeKey, kLargestRecipeText, problem);
-        if (!problem.isEmpty()) return failure(problem);
+        if (!problem.isEmpty()) return Failure(name, FileFailureKind::RecipeUnreadable, problem);
     } else if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a")) {
         text = GifRecipe(bytes);
     } else if (bytes.startsWith("BM")) {
@@ -134,15 +146,27 @@ QString ReadPictureRecipeBytes(const QByteArray& bytes, const QString& name, Pas
         buffer.setData(bytes);
         buffer.open(QIODevice::ReadOnly);
         QImageReader reader(&buffer);
-        if (reader.format().isEmpty())
-            return failure(QStringLiteral("it is not a picture of a known kind"));
+        if (reader.format().isEmpty()) return Failure(name, FileFailureKind::NotAPicture);
         text = Unjoined(reader.text(QLatin1String(kRecipeKey)));
     }
     if (!text.startsWith(QLatin1String(kRecipeHeading))) text.clear();
-    if (text.isEmpty()) return failure(QStringLiteral("the picture holds no recipe"));
+    if (text.isEmpty()) return Failure(name, FileFailureKind::NoRecipe);
     PassRecipe read;
-    const std::string problem = ParseRecipe(text.toStdString(), read);
-    if (!problem.empty()) return failure(QString::fromStdString(problem));
+    if (std::optional<RecipeProblem> problem = ReadRecipe(text.toStdString(), read)) {
+        FileFailure failure = Failure(name, FileFailureKind::DamagedRecipe);
+        failure.recipe = std::move(*problem);
+        return failure;
+    }
     recipe = read;
-    return QString();
+    return std::nullopt;
+}
+
+QString ReadPictureRecipe(const QString& path, PassRecipe& recipe) {
+    const std::optional<FileFailure> failure = RecipeInPicture(path, recipe);
+    return failure ? FileFailureInEnglish(*failure) : QString();
+}
+
+QString ReadPictureRecipeBytes(const QByteArray& bytes, const QString& name, PassRecipe& recipe) {
+    const std::optional<FileFailure> failure = RecipeInPictureBytes(bytes, name, recipe);
+    return failure ? FileFailureInEnglish(*failure) : QString();
 }

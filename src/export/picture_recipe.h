@@ -11,7 +11,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
+#include "export/file_failure.h"
 #include "tree/pass_recipe.h"
 
 /// The key of the PNG text chunk and the JPEG comment.
@@ -27,3 +29,9 @@ QString ReadPictureRecipe(const QString& path, PassRecipe& recipe);
 /// the file; name stands for the file in the messages, and its extension ".svg" marks an SVG
 /// picture that lacks its XML heading.
 QString ReadPictureRecipeBytes(const QByteArray& bytes, const QString& name, PassRecipe& recipe);
+
+/// ReadPictureRecipe and ReadPictureRecipeBytes with the failure as a kind and its details;
+/// nullopt on success.
+std::optional<FileFailure> RecipeInPicture(const QString& path, PassRecipe& recipe);
+std::optional<FileFailure> RecipeInPictureBytes(const QByteArray& bytes, const QString& name,
+                                                PassRecipe& recipe);

@@ -10,15 +10,16 @@
 #include <QPushButton>
 
 #include "app/clickable_image.h"
+#include "app/failure_text.h"
 #include "app/main_window.h"
 #include "app/settings_not_saved.h"
 #include "app/tree_icon.h"
 #include "export/image_file_writer.h"
-#include "tree/recipe_text.h"
 #include "forms/fixed_window.h"
 #include "forms/rounded_button.h"
 #include "forms/save_data_form.h"
 #include "store/settings_store.h"
+#include "tree/recipe_text.h"
 
 TOptionFrm* OptionFrm = nullptr;
 
@@ -30,17 +31,14 @@ struct ExportFormat {
     const char* extension;
 };
 constexpr std::array<ExportFormat, 5> kFormats{{
-    {"jpeg", "jpg"},
-    {"tiff", "tif"},
-    {"gif", "gif"},
-    {"png", "png"},
-    {"bmp", "bmp"},
+    {QT_TRANSLATE_NOOP("TOptionFrm", "jpeg"), "jpg"},
+    {QT_TRANSLATE_NOOP("TOptionFrm", "tiff"), "tif"},
+    {QT_TRANSLATE_NOOP("TOptionFrm", "gif"), "gif"},
+    {QT_TRANSLATE_NOOP("TOptionFrm", "png"), "png"},
+    {QT_TRANSLATE_NOOP("TOptionFrm", "bmp"), "bmp"},
 }};
 
 const QString kProposedBaseName = QStringLiteral("MyTree01.");
-
-/// The line under the icon: the product, a hyphen, and after two spaces the maker.
-const QString kProductLine = QStringLiteral("Sylvanor for MacOSX -  Sylvanor project");
 
 /// "01" ... "10": the row number as the names and captions of the buttons carry it.
 QString TwoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
@@ -58,7 +56,7 @@ QPushButton* NewButton(const QString& name, const QString& text, const QRect& pl
 
 TOptionFrm::TOptionFrm(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("OptionFrm"));
-    setWindowTitle(QStringLiteral("Save your favorite trees"));
+    setWindowTitle(tr("Save your favorite trees"));
     MakeFixedWindow(*this, QSize(548, 377));
 
     Image1 = new ClickableImage(this);
@@ -84,42 +82,39 @@ TOptionFrm::TOptionFrm(QWidget* owner) : QDialog(owner) {
         Label[i]->setObjectName(QStringLiteral("Label%1").arg(n));
         Label[i]->move(n == 10 ? 8 : 11, y + 3);
         Label[i]->adjustSize();
-        ButtonW[i] =
-            NewButton(QStringLiteral("ButtonW") + TwoDigits(n),
-                      QStringLiteral("Save ") + TwoDigits(n), QRect(32, y, 80, 22), Panel1);
-        ButtonR[i] =
-            NewButton(QStringLiteral("ButtonR") + TwoDigits(n),
-                      QStringLiteral("Read ") + TwoDigits(n), QRect(128, y, 80, 22), Panel1);
+        ButtonW[i] = NewButton(QStringLiteral("ButtonW") + TwoDigits(n),
+                               tr("Save %1").arg(TwoDigits(n)), QRect(32, y, 80, 22), Panel1);
+        ButtonR[i] = NewButton(QStringLiteral("ButtonR") + TwoDigits(n),
+                               tr("Read %1").arg(TwoDigits(n)), QRect(128, y, 80, 22), Panel1);
         Edit[i] = new QLineEdit(Panel1);
         Edit[i]->setObjectName(QStringLiteral("Edit") + TwoDigits(n));
         Edit[i]->setGeometry(224, y, 230, 22);
         Edit[i]->setReadOnly(true);
         Edit[i]->setFocusPolicy(Qt::NoFocus);
-        ButtonClear[i] = NewButton(QStringLiteral("ButtonClear") + TwoDigits(n),
-                                   QStringLiteral("Clear"), QRect(467, y, 45, 22), Panel1);
+        ButtonClear[i] = NewButton(QStringLiteral("ButtonClear") + TwoDigits(n), tr("Clear"),
+                                   QRect(467, y, 45, 22), Panel1);
     }
 
-    Label11 = new QLabel(QStringLiteral("Tree Name"), Panel1);
+    Label11 = new QLabel(tr("Tree Name"), Panel1);
     Label11->setObjectName(QStringLiteral("Label11"));
     Label11->move(228, 3);
     Label11->adjustSize();
 
     CornerButtonSaveBmp =
-        NewRoundedButton(QStringLiteral("CornerButtonSaveBmp"),
-                         QStringLiteral("Save to Image File..."), QRect(8, 336, 161, 22), this);
+        NewRoundedButton(QStringLiteral("CornerButtonSaveBmp"), tr("Save to Image File..."),
+                         QRect(8, 336, 161, 22), this);
     CornerButtonSaveBmp->setAutoDefault(false);
 
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setGeometry(176, 336, 65, 24);
-    for (const ExportFormat& format : kFormats)
-        ComboBox1->addItem(QString::fromLatin1(format.item));
+    for (const ExportFormat& format : kFormats) ComboBox1->addItem(tr(format.item));
     ComboBox1->setCurrentIndex(0);
     SaveDialog1.DefaultExt = QStringLiteral("jpg");
     SaveDialog1.FileName = QStringLiteral("MyTree01.jpg");
 
-    CornerButtonClose = NewRoundedButton(QStringLiteral("CornerButtonClose"),
-                                         QStringLiteral("Close"), QRect(408, 336, 129, 22), this);
+    CornerButtonClose = NewRoundedButton(QStringLiteral("CornerButtonClose"), tr("Close"),
+                                         QRect(408, 336, 129, 22), this);
     CornerButtonClose->setAutoDefault(false);
 
     // Row by row on screen, but column by column for the keyboard: the Save buttons, the Read
@@ -177,7 +172,8 @@ void TOptionFrm::done(int result) {
 }
 
 void TOptionFrm::FormCreate() {
-    Label12->setText(kProductLine);
+    // The product, a hyphen, and after two spaces the maker.
+    Label12->setText(tr("Sylvanor for MacOSX -  Sylvanor project"));
     Label12->adjustSize();
     SettingsStore store;
     storedNames = LoadSlotNames(store);
@@ -189,7 +185,7 @@ void TOptionFrm::FormClose() {
     for (int i = 0; i < kSlotCount; ++i) names[i] = Edit[i]->text();
     SettingsStore store;
     StoreSlotNames(store, storedNames, names);
-    if (const std::optional<QString>& failure = store.writeFailure()) {
+    if (const std::optional<WriteFailure>& failure = store.writeFailure()) {
         TellSettingsNotSaved(this, UnsavedSettings::SlotNames, store.fileName(), *failure);
     }
 }
@@ -275,6 +271,7 @@ void TOptionFrm::CornerButtonSaveBmpClick() {
     if (!SaveDialog1.Execute(this) || !Form1) return;
     // The picture carries the recipe of the tree shown, so it can be drawn again exactly.
     const QString recipe = QString::fromStdString(RecipeText(Form1->TreeRecipe()));
-    const QString error = WriteImageFile(Form1->TreeBitmap(), SaveDialog1.FileName, recipe);
-    if (!error.isEmpty()) QMessageBox::critical(this, QStringLiteral("Sylvanor"), error);
+    if (const std::optional<FileFailure> failure =
+            SaveImage(Form1->TreeBitmap(), SaveDialog1.FileName, recipe))
+        QMessageBox::critical(this, QStringLiteral("Sylvanor"), FailureText::File(*failure));
 }

@@ -53,8 +53,8 @@ bool WorkedOutInPieces(const TreeParameters& params) {
     return RasterThreadCount() > 1 && BranchStepBound(params) >= kFewestStepsInPieces;
 }
 
-bool WorkOutPass(const PassRecipe& recipe, PictureRecorder& recorder,
-                 const std::atomic<bool>* stop) {
+bool WorkOutPass(const PassRecipe& recipe, PictureRecorder& recorder, const std::atomic<bool>* stop,
+                 std::atomic<int64_t>* strokes) {
     recorder.stop = stop;
     struct Unset {
         PictureRecorder& r;
@@ -158,6 +158,9 @@ bool WorkOutPass(const PassRecipe& recipe, PictureRecorder& recorder,
                 piece.Target(into, p.firstOperation, p.operations, p.firstElement, p.elements);
                 drawer.Draw(plan, p);
                 const bool filled = piece.Filled();
+                if (strokes)
+                    strokes->fetch_add(static_cast<int64_t>(p.elements) /
+                                       TreeDrawing::kStrokeElements);
                 lock.lock();
                 --drawing;
                 mismatch = mismatch || !filled;

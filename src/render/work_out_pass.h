@@ -8,6 +8,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 
 #include "render/pass_picture.h"
 #include "tree/pass_recipe.h"
@@ -16,9 +17,11 @@
 /// it (the calling thread's generator and the recorder's stroke, fill and depth end the same).
 /// Returns false when `stop` turned true on the way: the picture is then unfinished, and the
 /// generator and the recorder's state are not to be relied on. Throws std::bad_alloc when the
-/// memory does not hold the pass.
+/// memory does not hold the pass. A pass worked out in pieces adds the strokes each piece drew
+/// to `strokes` as it goes (one worked out on the calling thread draws on the recorder itself,
+/// which may count them).
 bool WorkOutPass(const PassRecipe& recipe, PictureRecorder& recorder,
-                 const std::atomic<bool>* stop = nullptr);
+                 const std::atomic<bool>* stop = nullptr, std::atomic<int64_t>* strokes = nullptr);
 
 /// Whether WorkOutPass works a pass of these parameters out in pieces (on a machine with more
 /// than one core).

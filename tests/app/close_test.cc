@@ -65,8 +65,10 @@ TEST_F(CloseTest, ClosingWritesTheNineteenKeysAndANoLevelTreeComesBackWithFive) 
     auto again = Open();
     EXPECT_EQ(again->params.NB, 5);
     EXPECT_EQ(again->params.TL, 45);
-    // The bar moved from its design value to 919, and its handler took GR from it.
-    EXPECT_EQ(again->params.GR, 0.919L);
+    // The bar moved from its design value to the stored rate times 1000, and its handler took GR
+    // back from it: the stored float, unchanged.
+    EXPECT_EQ(again->params.GR, 0.919f);
+    EXPECT_EQ(again->TrackBarGR->value(), 919);
 }
 
 // A close that cannot write (a full disk) says so, naming the file and the system's reason,
@@ -92,7 +94,7 @@ TEST_F(CloseTest, ASettingsFileThatCannotBeWrittenIsToldAndKept) {
         told = AnswerMessageBox([&] { form->close(); });
     }
     EXPECT_TRUE(told.contains(storePath)) << told.toStdString();
-    EXPECT_TRUE(told.contains("File too large")) << told.toStdString();
+    EXPECT_TRUE(told.contains(QString::fromUtf8("ファイルが大きすぎます"))) << told.toStdString();
     EXPECT_TRUE(told.contains(QString::fromUtf8("保存できませんでした"))) << told.toStdString();
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before);

@@ -91,7 +91,7 @@ TEST_F(ImageExport, EachFormatIsWrittenAtTheBitmapsOwnSize) {
     QCoreApplication::processEvents();  // pending paints, before the picture is taken
     const QImage bitmap = window->TreeBitmap();
     ASSERT_FALSE(bitmap.isNull());
-    const int passesBefore = window->passes.all;
+    const int passesBefore = window->Passes()->counts.all;
     // Start away from the first item so that choosing "jpeg" is a change too.
     Choose(4);
     for (const Case& c : cases) {
@@ -118,7 +118,7 @@ TEST_F(ImageExport, EachFormatIsWrittenAtTheBitmapsOwnSize) {
         }
     }
     // Nothing was drawn for the export, and nothing was shown.
-    EXPECT_EQ(window->passes.all, passesBefore);
+    EXPECT_EQ(window->Passes()->counts.all, passesBefore);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(form->isVisible());
 }
@@ -164,7 +164,7 @@ TEST_F(ImageExport, AFailureIsToldNamingTheFileAndLeavesNothingBehind) {
     };
     const Case cases[] = {
         {"unknown extension", folder.filePath(QStringLiteral("tree.xyz")), ".xyz"},
-        {"no extension", folder.filePath(QStringLiteral("tree")), "extension"},
+        {"no extension", folder.filePath(QStringLiteral("tree")), "拡張子"},
         {"unwritable folder", folder.filePath(QStringLiteral("not-a-folder/tree.png")), ""},
     };
     for (const Case& c : cases) {
@@ -183,7 +183,7 @@ TEST_F(ImageExport, AFailureIsToldNamingTheFileAndLeavesNothingBehind) {
         ASSERT_TRUE(answered);
         EXPECT_EQ(icon, QMessageBox::Critical);
         EXPECT_TRUE(message.contains(c.path)) << message.toStdString();
-        EXPECT_TRUE(message.contains(QString::fromLatin1(c.reason))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.reason))) << message.toStdString();
         EXPECT_TRUE(form->isVisible());
         EXPECT_EQ(FilesIn(folder.path()), QStringList(QStringLiteral("not-a-folder")));
     }
