@@ -149,6 +149,7 @@ SCENE_BENCHMARK(ImagePass, TwelveLevels1920x1080, TwelveLevelsFullHdScene, 1.0);
 SCENE_BENCHMARK(ImagePass, TwelveLevels1920x1080x2, TwelveLevelsFullHdScene, 2.0);
 SCENE_BENCHMARK(ImagePass, ThreeBranches1920x1080, ThreeBranchesFullHdScene, 1.0);
 SCENE_BENCHMARK(ImagePass, PresetDTwelveLevels800x600, PresetDTwelveLevelsScene, 1.0);
+SCENE_BENCHMARK(ImagePass, VastLeaves800x600, VastLeavesScene, 1.0);
 
 SCENE_BENCHMARK(PlainQPainterReplay, TwelveLevels1920x1080, TwelveLevelsFullHdScene);
 SCENE_BENCHMARK(PlainQPainterReplay, PresetD800x600, PresetDScene);

@@ -27,6 +27,16 @@ Scene TwelveLevelsFullHdScene() {
     return s;
 }
 
+Scene VastLeavesScene() {
+    Scene s{TreeParameters{}, {}, WindowGeometry::AtCreation(800, 600)};
+    s.params.NB = 14;
+    s.params.LFOn = true;
+    s.params.BL = 50;
+    s.settings.LeafSize = 2147483647;
+    s.settings.DrawRange = 2147483647;
+    return s;
+}
+
 Scene ThreeBranchesFullHdScene() {
     Scene s{TreeParameters{}, {}, WindowGeometry::AtCreation(1924, 1278)};
     s.params.NB = 7;

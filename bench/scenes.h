@@ -27,6 +27,9 @@ Scene PresetDTwelveLevelsScene();
 /// Twelve levels of two branches with leaves and winding, in a window whose picture is
 /// 1920 x 1080: the largest two-branch tree the default level limit lets the panel reach.
 Scene TwelveLevelsFullHdScene();
+/// Fourteen levels of two short branches, each of the 16,384 tips carrying a translucent leaf of
+/// the largest size a recipe can ask for: every leaf covers the whole 796 x 402 picture.
+Scene VastLeavesScene();
 /// Seven levels of three branches with leaves at 1920 x 1080: the default limit for three.
 Scene ThreeBranchesFullHdScene();
 

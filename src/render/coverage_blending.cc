@@ -90,6 +90,18 @@ void BlendSpan(uint32_t* pixels, const uint8_t* coverage, int count, uint32_t co
     for (; i < count; ++i) pixels[i] = Over(ByteMul(colour, coverage[i]), pixels[i]);
 }
 
+void BlendColour(uint32_t* pixels, int count, uint32_t colour) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i source = _mm_set1_epi32(static_cast<int>(colour));
+    for (; i + 4 <= count; i += 4) {
+        __m128i* at = reinterpret_cast<__m128i*>(pixels + i);
+        _mm_storeu_si128(at, Over4(source, _mm_loadu_si128(at)));
+    }
+#endif
+    for (; i < count; ++i) pixels[i] = Over(colour, pixels[i]);
+}
+
 void BlendPixels(uint32_t* pixels, const uint32_t* source, int count) {
     int i = 0;
 #if defined(__SSE2__)

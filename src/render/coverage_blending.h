@@ -16,5 +16,8 @@ uint32_t PremultipliedColour(uint32_t argb, float opacity);
 /// coverage[i] / 255 of it (0 leaves the pixel as it is).
 void BlendSpan(uint32_t* pixels, const uint8_t* coverage, int count, uint32_t colour);
 
+/// The same as BlendSpan with every pixel covered whole, without a coverage to multiply by.
+void BlendColour(uint32_t* pixels, int count, uint32_t colour);
+
 /// Source-over of premultiplied pixels (a sprite's row) onto pixels[0 .. count - 1].
 void BlendPixels(uint32_t* pixels, const uint32_t* source, int count);

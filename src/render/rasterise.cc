@@ -25,9 +25,9 @@ constexpr size_t kChunk = 4096;
 
 /// How every band draws an operation, worked out once for all of them.
 struct Prepared {
-    enum class Way : uint8_t { Nothing, Sprite, Mask, Stroke, Ellipse, QPainter };
+    enum class Way : uint8_t { Nothing, Sprite, Mask, Stroke, Ellipse, Cover, QPainter };
     Way way = Way::Nothing;
-    bool coversAll = false;        ///< an opaque stroke over every pixel of the picture
+    bool coversAll = false;        ///< an opaque stroke or leaf over every pixel of the picture
     uint32_t count = 1;            ///< Sprite: the operations it draws, this one and those after it
     float thickness = 0;           ///< stroke or outline width in device pixels, bounded
     int32_t top = 0, bottom = -1;  ///< the device rows it may touch; bottom < top: none
@@ -38,6 +38,15 @@ struct Prepared {
 /// A row in the picture's range of rows (or one beyond it), from a coordinate.
 int32_t Row(double y, int height) {
     return static_cast<int32_t>(std::floor(std::clamp(y, -1.0, static_cast<double>(height))));
+}
+
+/// The farthest any pixel of a w x h picture lies from (x, y), and the nearest.
+double Farthest(double x, double y, double w, double h) {
+    return std::max(
+        {std::hypot(x, y), std::hypot(w - x, y), std::hypot(x, h - y), std::hypot(w - x, h - y)});
+}
+double Nearest(double x, double y, double w, double h) {
+    return std::hypot(x - std::clamp(x, 0.0, w), y - std::clamp(y, 0.0, h));
 }
 
 /// Where an operation lies in device rows, and how thick it is drawn. A stroke wider than
@@ -57,9 +66,8 @@ void Place(const PassPicture& picture, const DrawOperation& op, double scale, do
             }
         thickness = op.thickness * scale;
         if (op.elementCount > 0 && thickness > diagonal) {
-            const double x = e[0].points[0].X * scale, y = e[0].points[0].Y * scale;
-            const double farthest = std::max({std::hypot(x, y), std::hypot(w - x, y),
-                                              std::hypot(x, h - y), std::hypot(w - x, h - y)});
+            const double farthest =
+                Farthest(e[0].points[0].X * scale, e[0].points[0].Y * scale, w, h);
             if (thickness / 2 > farthest + 2) {
                 thickness = 2 * (farthest + 2);
                 p.coversAll = op.opacity == 1.0f && (op.color >> 24) == 0xFF;
@@ -76,6 +84,40 @@ void Place(const PassPicture& picture, const DrawOperation& op, double scale, do
     const double reach = thickness / 2 + 2;  // how far paint reaches beyond the points
     p.top = Row(minY - reach, static_cast<int>(h));
     p.bottom = Row(maxY + reach, static_cast<int>(h));
+}
+
+/// A leaf of a vast size is an ellipse far larger than the picture: drawn by its exact coverage,
+/// a circle would sweep its thousands of corners in every band to cover each pixel whole (or, a
+/// ring, to cover none), and QPainter would clip and fill a vast path. Bounded the way a too-wide
+/// stroke is: a disc whose inscribed circle reaches two pixels beyond the farthest pixel covers
+/// every pixel whole, so it is blended over all of them at full coverage, as is a circle's ring
+/// whose hole misses the picture; a ring whose hole holds such a circle covers no pixel. Each
+/// gives the pixels the shape itself gives.
+void BoundVastEllipse(const DrawOperation& op, double scale, double w, double h, double diagonal,
+                      Prepared& p) {
+    const double l = op.rect.Left * scale, r = op.rect.Right * scale;
+    const double t = op.rect.Top * scale, b = op.rect.Bottom * scale;
+    const double x = (l + r) / 2, y = (t + b) / 2;
+    const double shortest = std::min(std::abs(r - l), std::abs(b - t)) / 2;  // inscribed circle
+    if (!std::isfinite(x + y + shortest)) return;
+    const bool ring = op.kind == DrawOperation::Kind::DrawEllipse;
+    const double pen = ring ? p.thickness : 0;
+    // The farthest pixel is at least half the diagonal away.
+    if (!(2 * (shortest + pen / 2) > diagonal)) return;
+    const double farthest = Farthest(x, y, w, h);
+    if (ring && shortest - pen / 2 > farthest + 2) {
+        p.way = Prepared::Way::Nothing;
+        return;
+    }
+    // A circle's ring as AddEllipseShape makes it.
+    const bool covers =
+        !ring ? shortest > farthest + 2
+              : p.way == Prepared::Way::Ellipse && shortest + pen / 2 > farthest + 2 &&
+                    (shortest <= pen / 2 || shortest - pen / 2 + 2 < Nearest(x, y, w, h));
+    if (covers) {
+        p.way = Prepared::Way::Cover;
+        p.coversAll = op.opacity == 1.0f && (op.color >> 24) == 0xFF;
+    }
 }
 
 /// Whether operation i strokes, in an opaque colour, exactly what the operation before it
@@ -144,6 +186,7 @@ void Prepare(const PassPicture& picture, double scale, QSize size, size_t first,
             continue;
         }
         p.way = IsOwnEllipse(op, scale) ? Prepared::Way::Ellipse : Prepared::Way::QPainter;
+        BoundVastEllipse(op, scale, w, h, diagonal, p);
     }
 }
 
@@ -236,6 +279,9 @@ public:
                 Fill(PremultipliedColour(op.color, op.opacity));
                 break;
             }
+            case Prepared::Way::Cover:
+                Cover(PremultipliedColour(op.color, op.opacity));
+                break;
             case Prepared::Way::QPainter:
                 WithQPainter(op, p.thickness);
                 break;
@@ -261,6 +307,11 @@ private:
             if (y < top || y >= bottom) continue;
             Blend(y, left + row.x, row.count, mask.coverage.data() + row.first, colour);
         }
+    }
+
+    void Cover(uint32_t colour) {
+        for (int y = top; y < bottom; ++y)
+            BlendColour(reinterpret_cast<uint32_t*>(bits + y * stride), size.width(), colour);
     }
 
     void Fill(uint32_t colour) {

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <thread>
 
@@ -130,6 +132,97 @@ TEST(Rasterise, AStrokeWiderThanThePictureCoversItWithoutStrokingItsWholeWidth) 
     const uint32_t deepest = recorder.picture().operations.back().color;
     EXPECT_EQ(fast.pixel(0, 0), deepest);
     EXPECT_EQ(fast.pixel(795, 401), deepest);
+}
+
+/// The farthest a pixel of the picture lies from the centre of an ellipse's square.
+double FarthestPixel(const PassPicture& picture, const RectF& r) {
+    const double x = (double{r.Left} + r.Right) / 2, y = (double{r.Top} + r.Bottom) / 2;
+    const double dx = std::max(std::abs(x), std::abs(picture.width - x));
+    const double dy = std::max(std::abs(y), std::abs(picture.height - y));
+    return std::hypot(dx, dy);
+}
+
+/// The picture with every leaf far larger than it drawn at the least size that still covers
+/// it: a disc half a pixel beyond its farthest pixel (as an ellipse still, when it was one), a
+/// ring whose hole holds the picture left out.
+PassPicture Bounded(PassPicture picture) {
+    std::vector<DrawOperation> kept;
+    for (DrawOperation op : picture.operations) {
+        if (op.kind != DrawOperation::Kind::Path) {
+            RectF& r = op.rect;
+            const double x = (double{r.Left} + r.Right) / 2, y = (double{r.Top} + r.Bottom) / 2;
+            const double a = std::abs(double{r.Right} - r.Left) / 2;
+            const double b = std::abs(double{r.Bottom} - r.Top) / 2;
+            const double reach = FarthestPixel(picture, r) + 0.5;
+            if (op.kind == DrawOperation::Kind::DrawEllipse && std::min(a, b) > 10 * reach)
+                continue;
+            if (op.kind == DrawOperation::Kind::FillEllipse && std::min(a, b) > 10 * reach) {
+                const double stretch = b - a > 0 ? 0.25 : b - a < 0 ? -0.25 : 0;
+                r = {static_cast<float>(x - reach), static_cast<float>(y - reach - stretch),
+                     static_cast<float>(x + reach), static_cast<float>(y + reach + stretch)};
+            }
+        }
+        kept.push_back(op);
+    }
+    picture.operations = kept;
+    return picture;
+}
+
+TEST(Rasterise, ALeafFarLargerThanThePictureGivesThePixelsOfItsLeastCoveringSize) {
+    // Drawn by its exact coverage, a circle gets thousands of corners, so a tree of vast
+    // translucent leaves (or, not quite circles in 32-bit corners, QPainter's ellipses) took
+    // seconds a pass; these leaves lie over strokes and each other, in both kinds.
+    PictureRecorder r;
+    r.SetSize(120, 80);
+    r.Clear(0xFFFFFFFF);
+    r.stroke = {0xFF402010, 3.5f, StrokeCap::Round};
+    Path path;
+    path.MoveTo({10.25f, 70.5f});
+    path.CurveTo({40, 10}, {80, 75}, {112.5f, 12});
+    r.DrawPath(path, 1.0f);
+    r.fillColor = 0x8800BB33;
+    r.stroke = {0xEE00DD44, 3, StrokeCap::Flat};
+    r.FillEllipse({50.5f - 1e6f, 30.25f - 1e6f, 50.5f + 1e6f, 30.25f + 1e6f}, 1.0f);  // a circle
+    r.DrawEllipse({50.5f - 1e6f, 30.25f - 1e6f, 50.5f + 1e6f, 30.25f + 1e6f}, 1.0f);
+    r.DrawPath(path, 0.5f);
+    r.fillColor = 0xEE2040A0;
+    r.FillEllipse({-3e5f, -3e5f, 3e5f, 3.00064e5f}, 0.75f);  // not quite a circle
+    r.DrawEllipse({-3e5f, -3e5f, 3e5f, 3.00064e5f}, 1.0f);
+    // Around a centre outside the picture: the ring's own hole misses it.
+    r.stroke = {0x66A02020, 600, StrokeCap::Flat};
+    r.DrawEllipse({-500 - 600, 40 - 600, -500 + 600, 40 + 600}, 1.0f);
+    const PassPicture vast = r.TakePicture();
+
+    PassPicture bounded = Bounded(vast);
+    // The last ring is bounded by hand: the same hole, its outer edge past the farthest pixel.
+    DrawOperation& ring = bounded.operations.back();
+    const double outer = FarthestPixel(vast, ring.rect) + 0.5, inner = 300;
+    ring.thickness = static_cast<float>(outer - inner);
+    const float radius = static_cast<float>((outer + inner) / 2);
+    ring.rect = {-500 - radius, 40 - radius, -500 + radius, 40 + radius};
+    ASSERT_EQ(bounded.operations.size(), vast.operations.size() - 2);
+
+    for (double scale : {1.0, 2.0})
+        for (int bands : {1, 3}) {
+            const RasterOptions options{scale, std::nullopt, bands};
+            EXPECT_EQ(Rasterise(vast, options), Rasterise(bounded, options))
+                << "scale " << scale << ", " << bands << " bands";
+        }
+}
+
+TEST(Rasterise, ATreeOfLeavesFarLargerThanThePictureIsDrawnAsItsLeastCoveringLeaves) {
+    TreeParameters p;
+    p.NB = 8;
+    p.LFOn = true;
+    p.BL = 50;
+    ApplicationSettings settings;
+    settings.LeafSize = 2147483647;
+    settings.DrawRange = 2147483647;
+    PictureRecorder recorder;
+    SetRandomState(5);
+    Sylvanor1(p, settings, recorder, WindowGeometry::AtCreation(800, 600));
+    const PassPicture& vast = recorder.picture();
+    EXPECT_EQ(Rasterise(vast), Rasterise(Bounded(vast)));
 }
 
 TEST(ParallelFor, RunsEveryItemOnceAlsoWhenCalledFromSeveralThreads) {
