@@ -116,6 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Scene{"PresetD", Preset('D'), 400, 500, 1},
                       Scene{"NineLevelsWithLeaves", With(TwelveLevels(), 9), 400, 500, 1},
                       Scene{"PresetDTwice", With(Preset('D'), 6), 300, 400, 2},
+                      Scene{"NineLevelsWithLeavesTwice", With(TwelveLevels(), 8), 300, 400, 2},
                       Scene{"PresetDEightLevels", With(Preset('D'), 8), 400, 500, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
