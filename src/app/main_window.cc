@@ -74,7 +74,7 @@ void TForm1::FormCreate() {
     const int W = OuterWidth();
     const int H = OuterHeight();
     Panel2->move(static_cast<int>(Round((W - Panel2->width()) / 2.0L)), H - 191);
-    Image1->resize(W, H - 198);
+    Image1->resize(W, static_cast<int>(PictureSizeForWindow({W, H}).height));
 
     SetController();
     Sylvanor1();

@@ -2,6 +2,7 @@
 // The main window's pictures as files and on the clipboard: saving the tree at a scale with its
 // recipe inside, copying it, and opening the recipe a picture holds (chosen or dropped).
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -12,13 +13,26 @@
 #include "export/atomic_write.h"
 #include "export/image_file_writer.h"
 #include "export/picture_file.h"
+#include "export/picture_formats.h"
 #include "export/picture_recipe.h"
 
 namespace {
 
-const QString kPictureFilter = QStringLiteral(
-    "PNG (*.png);;JPEG (*.jpg *.jpeg);;TIFF (*.tif *.tiff);;GIF (*.gif);;BMP (*.bmp);;"
-    "SVG (*.svg)");
+bool KeepsTransparency(const PictureFormat& format) { return format.keepsTransparency; }
+
+/// Whether the picture may be saved in path's format: a transparent tree in a format that
+/// keeps no transparency comes out on white, and the user says whether that is what they want.
+bool AgreedToWhite(QWidget* parent, const QString& path, bool transparent) {
+    const PictureFormat* format = FormatOfFile(path);
+    if (!transparent || !format || format->keepsTransparency) return true;
+    QMessageBox box(QMessageBox::Question, parent->windowTitle(),
+                    QCoreApplication::translate(
+                        "TForm1", "%1 は透明な背景を保てないため、白い背景で保存します。")
+                        .arg(format->label),
+                    QMessageBox::Save | QMessageBox::Cancel, parent);
+    box.setObjectName(QStringLiteral("OnWhiteQuestion"));
+    return box.exec() == QMessageBox::Save;
+}
 
 }  // namespace
 
@@ -30,11 +44,11 @@ const PassRecipe& TForm1::TreeRecipe() {
 void TForm1::CopyPicture() { QGuiApplication::clipboard()->setImage(TreeBitmap()); }
 
 QString TForm1::SaveTreeAs(const QString& path, int scale, bool transparent) {
+    const PictureFormat* format = FormatOfFile(path);
+    if (!format)
+        return QStringLiteral("Cannot save \"%1\": %2").arg(path, UnknownFormatReason(path));
     PictureOptions options;
-    options.format = QFileInfo(path).suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive)
-                         ? ImageFormatForFile(path)
-                         : QStringLiteral("svg");
-    if (options.format.isEmpty()) return WriteImageFile(QImage(), path);  // names the extension
+    options.format = format->name;
     options.scale = scale;
     if (transparent) options.background = 0u;
     const PassRecipe& recipe = TreeRecipe();
@@ -49,9 +63,17 @@ QString TForm1::SaveTreeAs(const QString& path, int scale, bool transparent) {
 void TForm1::SaveTree(int scale, bool transparent) {
     const QString proposed =
         QStringLiteral("MyTree%1.png").arg(scale == 1 ? QString() : QString("@%1x").arg(scale));
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("この木を保存"),
-                                                      proposed, kPictureFilter);
+    // Saving without a background offers only the formats that keep it.
+    QString chosen = FileDialogEntry(*FormatOfFile(proposed));
+    QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("この木を保存"), proposed,
+        FileDialogFilter(transparent ? KeepsTransparency : nullptr), &chosen);
     if (path.isEmpty()) return;
+    // A name typed without an extension takes the chosen format's, as save dialogs do.
+    if (QFileInfo(path).suffix().isEmpty())
+        for (const PictureFormat& format : PictureFormats())
+            if (FileDialogEntry(format) == chosen) path += "." + format.extensions.first();
+    if (!AgreedToWhite(this, path, transparent)) return;
     if (const QString error = SaveTreeAs(path, scale, transparent); !error.isEmpty())
         QMessageBox::critical(this, windowTitle(),
                               QStringLiteral("保存できませんでした。\n\n") + error);
@@ -75,6 +97,6 @@ bool TForm1::OpenRecipeFrom(const QString& path) {
 void TForm1::OpenRecipeFile() {
     const QString path = QFileDialog::getOpenFileName(
         this, QStringLiteral("レシピを開く"), QString(),
-        QStringLiteral("画像 (*.png *.jpg *.jpeg *.tif *.tiff *.gif *.bmp *.svg)"));
+        QStringLiteral("画像 (*.%1)").arg(ExtensionList(QStringLiteral(" *."))));
     if (!path.isEmpty()) OpenRecipeFrom(path);
 }

@@ -11,17 +11,16 @@
 #include "cli/growth_frames.h"
 #include "cli/help_text.h"
 #include "cli/member_assignment.h"
-#include "cli/member_table.h"
 #include "cli/output_names.h"
 #include "cli/progress_line.h"
 #include "export/atomic_write.h"
 #include "export/gif_writer.h"
 #include "export/image_file_writer.h"
 #include "export/picture_file.h"
+#include "export/picture_formats.h"
 #include "export/picture_recipe.h"
 #include "render/pass_picture.h"
 #include "render/rasterise.h"
-#include "render/svg_canvas.h"
 #include "store/colour_text.h"
 #include "store/memory_slots.h"
 #include "store/settings_store.h"
@@ -109,18 +108,26 @@ void Apply(const RenderOptions& o, Tree& tree) {
 void WarnAboutInvisibleColours(const Tree& tree, QTextStream& err) {
     for (const MemberInfo& m : MemberTable()) {
         if (m.kind != MemberInfo::Kind::Colour || QLatin1String(m.name) == "ChgColor") continue;
-        const uint32_t argb =
-            argbOf(tree.settings.*std::get<Colour ApplicationSettings::*>(m.field));
+        const uint32_t argb = argbOf(
+            WithMember(m, tree.params, tree.settings, [](const auto& v) -> Colour { return v; }));
         if ((argb >> 24) == 0)
             err << "sylvanor-render: warning: " << m.name << " is " << ColourText(argb)
                 << ", fully transparent, so what it colours does not show\n";
     }
 }
 
+/// A level count above what a pass draws: the tree is drawn, cut, and the user should know.
+void WarnAboutCutTree(const Tree& tree, QTextStream& err) {
+    if (const std::optional<int32_t> last = CutLevel(tree.params))
+        err << "sylvanor-render: warning: NB=" << tree.params.NB << " is more levels than a pass "
+            << "draws with ND=" << tree.params.ND << "; the tree is cut after level " << *last
+            << "\n";
+}
+
 void WarnAboutLostTransparency(const RenderOptions& o, QTextStream& err) {
     if (!o.background || (*o.background >> 24) == 255) return;
-    if (o.format == QLatin1String("jpeg") || o.format == QLatin1String("bmp"))
-        err << "sylvanor-render: warning: " << o.format.toUpper()
+    if (const PictureFormat& format = *FormatNamed(o.format); !format.keepsTransparency)
+        err << "sylvanor-render: warning: " << format.label
             << " holds no transparency, so the background is drawn on white\n";
 }
 
@@ -210,7 +217,7 @@ private:
         const uint32_t firstSeed = RandomState();
         const SheetLayout layout{o.sheetColumns, o.sheetRows, o.scale, o.background};
         const QString name = OutputName(o.output, 1, 1);
-        if (o.format == QLatin1String("svg")) {
+        if (FormatNamed(o.format)->vector) {
             const std::string document = SheetSvg(draw, firstSeed, layout);
             return Deliver(QByteArrayView(document.data(), qsizetype(document.size())), name);
         }
@@ -284,7 +291,7 @@ private:
 
 bool NeedsFonts(const RenderOptions& options) {
     return options.action == RenderOptions::Action::Draw && options.sheetColumns != 0 &&
-           options.format != QLatin1String("svg");
+           !FormatNamed(options.format)->vector;
 }
 
 int RunRender(const QStringList& arguments, RenderStreams& streams) {
@@ -317,6 +324,7 @@ int RunRender(const RenderOptions& o, RenderStreams& io) {
     }
     Apply(o, tree);
     WarnAboutInvisibleColours(tree, io.err);
+    WarnAboutCutTree(tree, io.err);
     WarnAboutLostTransparency(o, io.err);
     try {
         return Renderer(o, io).Run(tree);

@@ -9,6 +9,7 @@
 #include "cli/member_assignment.h"
 #include "cli/output_names.h"
 #include "cli/picture_limits.h"
+#include "export/picture_formats.h"
 #include "store/colour_text.h"
 #include "store/memory_slots.h"
 #include "tree/application_settings.h"
@@ -52,6 +53,14 @@ std::optional<std::pair<int, int>> Size(const QString& text, int minW, int minH,
     return std::pair{static_cast<int>(w), static_cast<int>(h)};
 }
 
+/// How the picture follows the window, in words, with the numbers of window_picture.h.
+QString WindowMargins() {
+    const PixelSize margin = WindowSizeForPicture({0, 0});
+    return QStringLiteral("the picture is %1 narrower and %2 lower than the window")
+        .arg(margin.width)
+        .arg(margin.height);
+}
+
 QString TakeOutput(RenderOptions& o, const QString& v) {
     if (v.isEmpty()) return QStringLiteral("the file name is empty");
     if (v == QLatin1String("-")) {
@@ -65,17 +74,13 @@ QString TakeOutput(RenderOptions& o, const QString& v) {
 
 /// The format an extension or --format value names, or the empty text.
 QString FormatOf(const QString& extension) {
-    const QString e = extension.toLower();
-    if (e == "jpg" || e == "jpeg") return QStringLiteral("jpeg");
-    if (e == "tif" || e == "tiff") return QStringLiteral("tiff");
-    if (e == "gif" || e == "png" || e == "bmp" || e == "svg") return e;
-    return QString();
+    const PictureFormat* format = FormatOfExtension(extension);
+    return format ? format->name : QString();
 }
 
 QString TakeFormat(RenderOptions& o, const QString& v) {
     o.format = FormatOf(v);
-    if (o.format.isEmpty())
-        return Quoted(v) + " is not one of jpg, jpeg, tif, tiff, gif, png, bmp, svg";
+    if (o.format.isEmpty()) return Quoted(v) + " is not one of " + ExtensionList();
     return {};
 }
 
@@ -83,15 +88,19 @@ QString TakeSize(RenderOptions& o, const QString& v) {
     QString problem;
     const auto size = Size(v, 1, 1, kMaxPictureSide, kMaxPictureSide, problem);
     if (!size) return problem;
-    o.windowWidth = size->first + 4;
-    o.windowHeight = size->second + 198;
+    const PixelSize window = WindowSizeForPicture({size->first, size->second});
+    o.windowWidth = static_cast<int>(window.width);
+    o.windowHeight = static_cast<int>(window.height);
     return {};
 }
 
 QString TakeWindow(RenderOptions& o, const QString& v) {
     QString problem;
-    const auto size = Size(v, 5, 199, kMaxPictureSide + 4, kMaxPictureSide + 198, problem);
-    if (!size) return problem + " (the picture is 4 narrower and 198 lower than the window)";
+    const PixelSize smallest = WindowSizeForPicture({1, 1});
+    const PixelSize largest = WindowSizeForPicture({kMaxPictureSide, kMaxPictureSide});
+    const auto size = Size(v, int(smallest.width), int(smallest.height), int(largest.width),
+                           int(largest.height), problem);
+    if (!size) return problem + " (" + WindowMargins() + ")";
     o.windowWidth = size->first;
     o.windowHeight = size->second;
     return {};
@@ -238,12 +247,12 @@ QString TakeHelp(RenderOptions& o, const QString&) {
 std::vector<OptionSpec> MakeTable() {
     return {
         {"output", 'o', "FILE",
-         "The file to write; its extension names the format (.jpg .jpeg .tif .tiff .gif .png "
-         ".bmp .svg). \"-\" writes to standard output (PNG unless --format says otherwise). With "
+         "The file to write; its extension names the format (Formats, below). \"-\" writes to "
+         "standard output (PNG unless --format says otherwise). With "
          "--count, %d or %03d in the name is the tree's number.",
          false, TakeOutput},
         {"format", 0, "EXT",
-         "The format to write whatever the file name says: jpg, tif, gif, png, bmp or svg.", false,
+         "The format to write whatever the file name says: an extension of Formats, below.", false,
          TakeFormat},
         {"size", 0, "WxH", "The picture's size in pixels (default 796x402).", false, TakeSize},
         {"window", 0, "WxH",
@@ -255,8 +264,8 @@ std::vector<OptionSpec> MakeTable() {
          "resampled.",
          false, TakeScale},
         {"background", 0, "none|COLOUR",
-         "What the tree is drawn on instead of white: none (transparent in PNG, TIFF, GIF and "
-         "SVG) or a colour.",
+         "What the tree is drawn on instead of white: none (transparent where the format keeps "
+         "it, see Formats) or a colour.",
          false, TakeBackground},
         {"quality", 0, "N", "JPEG quality from 0 (smallest) to 100 (best).", false, TakeQuality},
         {"seed", 0, "N",
@@ -360,21 +369,21 @@ std::optional<UsageError> CheckTogether(RenderOptions& o, const QSet<QString>& g
         } else {
             o.format = FormatOf(QFileInfo(OutputName(o.output, 1, 1)).suffix());
             if (o.format.isEmpty())
-                return error("-o: " + Quoted(o.output) +
-                             " has no known extension (.jpg .jpeg .tif .tiff .gif .png .bmp "
-                             ".svg); add one or give --format");
+                return error("-o: " + Quoted(o.output) + " has no known extension (." +
+                             ExtensionList(QStringLiteral(" .")) + "); add one or give --format");
         }
     }
     if (o.toStandardOutput() && o.count > 1)
         return error(
             "-o -: --count writes one file per tree; name them with a pattern such as "
             "tree-%03d.png");
-    if (has("quality") && o.format != QLatin1String("jpeg"))
-        return error("--quality: only JPEG has a quality, and this writes " + o.format.toUpper());
+    const PictureFormat& format = *FormatNamed(o.format);
+    if (has("quality") && !format.takesQuality)
+        return error("--quality: only JPEG has a quality, and this writes " + format.label);
 
     // The tree's own picture is within the caps (--size and --window saw to it); what --scale
     // and --sheet make of it must be too, for every format made of pixels.
-    if (o.format != QLatin1String("svg")) {
+    if (!format.vector) {
         const qint64 columns = o.sheetColumns ? o.sheetColumns : 1;
         const qint64 rows = o.sheetRows ? o.sheetRows : 1;
         const qint64 width = columns * static_cast<qint64>(std::ceil(o.pictureWidth() * o.scale));

@@ -7,15 +7,10 @@
 #include <new>
 
 #include "export/atomic_write.h"
-#include "export/bmp_gap.h"
-#include "export/gif_writer.h"
 #include "export/on_white.h"
 #include "export/picture_recipe.h"
-#include "export/tiff_description.h"
 
 namespace {
-
-const QString kSupported = QStringLiteral("jpg, jpeg, tif, tiff, gif, png, bmp");
 
 QString Failure(const QString& path, const QString& reason) {
     return QStringLiteral("Cannot save \"%1\": %2").arg(path, reason);
@@ -36,62 +31,54 @@ bool IsOpaque(const QImage& image) {
 /// white) goes without an alpha channel, so PNG and TIFF store RGB rather than a constant
 /// alpha. A translucent one keeps its alpha where the format holds it (PNG, TIFF) and is
 /// drawn on white for the others, rather than letting premultiplied colours turn dark.
-QImage ForEncoder(const QImage& image, const QByteArray& format) {
-    const bool keepsAlpha = format == "png" || format == "tiff";
+QImage ForEncoder(const QImage& image, bool keepsAlpha) {
     if (keepsAlpha && !IsOpaque(image)) return image;
     return image.hasAlphaChannel() ? OnWhite(image) : image;
 }
 
-QString Encode(const QImage& image, const ImageEncoding& encoding, QByteArray& encoded) {
-    if (image.isNull()) return QStringLiteral("the picture is empty");
+}  // namespace
+
+QString EncodeWithQt(const QImage& image, const ImageEncoding& encoding, bool keepsAlpha,
+                     bool textInImage, QByteArray& encoded) {
     const QByteArray qtFormat = encoding.format.toLatin1();
-    if (encoding.format != QLatin1String("gif") &&
-        !QImageWriter::supportedImageFormats().contains(qtFormat))
+    if (!QImageWriter::supportedImageFormats().contains(qtFormat))
         return QStringLiteral(
                    "no %1 encoder is installed (the Qt image format plugins are missing)")
             .arg(encoding.format.toUpper());
-
     // The encoders write into memory first: some of them seek back to patch headers, and a
     // finished picture in memory is written to its file in one go that reports every failure.
     QBuffer buffer(&encoded);
     buffer.open(QIODevice::WriteOnly);
-    if (encoding.format == QLatin1String("gif"))
-        return WriteGif(image, buffer, encoding.recipe.toUtf8());
-    QImage prepared = ForEncoder(image, qtFormat);
+    QImage prepared = ForEncoder(image, keepsAlpha);
     if (prepared.isNull()) return QStringLiteral("not enough memory to prepare the picture");
-    // PNG keeps the recipe in a text chunk and JPEG in a comment, both under its key.
-    const bool textInImage =
-        encoding.format == QLatin1String("png") || encoding.format == QLatin1String("jpeg");
     if (textInImage && !encoding.recipe.isEmpty())
         prepared.setText(QLatin1String(kRecipeKey), encoding.recipe);
     QImageWriter writer(&buffer, qtFormat);
-    if (encoding.format == QLatin1String("jpeg") && encoding.quality >= 0)
-        writer.setQuality(encoding.quality);
+    if (encoding.quality >= 0) writer.setQuality(encoding.quality);
     if (!writer.write(prepared)) return writer.errorString();
-    buffer.close();
-    // TIFF keeps it as the image description, BMP between its headers and its pixels.
-    if (!encoding.recipe.isEmpty() && encoding.format == QLatin1String("tiff"))
-        return SetTiffDescription(encoded, encoding.recipe.toUtf8());
-    if (!encoding.recipe.isEmpty() && encoding.format == QLatin1String("bmp"))
-        encoded = WithGapText(encoded, encoding.recipe.toUtf8());
     return QString();
 }
 
-}  // namespace
-
-QString ImageFormatForFile(const QString& path) {
-    const QString ext = QFileInfo(path).suffix().toLower();
-    if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg")) return QStringLiteral("jpeg");
-    if (ext == QLatin1String("tif") || ext == QLatin1String("tiff")) return QStringLiteral("tiff");
-    if (ext == QLatin1String("gif") || ext == QLatin1String("png") || ext == QLatin1String("bmp"))
-        return ext;
-    return QString();
+QString UnknownFormatReason(const QString& path) {
+    if (FormatOfFile(path)) return QString();
+    const QString ext = QFileInfo(path).suffix();
+    return ext.isEmpty() ? QStringLiteral("the name has no extension to choose a format by (%1)")
+                               .arg(ExtensionList())
+                         : QStringLiteral("the extension \".%1\" names no supported format (%2)")
+                               .arg(ext, ExtensionList());
 }
 
 QString EncodeImage(const QImage& image, const ImageEncoding& encoding, QByteArray& encoded) {
     encoded.clear();
     try {
-        const QString reason = Encode(image, encoding, encoded);
+        const PictureFormat* format = FormatNamed(encoding.format);
+        QString reason;
+        if (image.isNull())
+            reason = QStringLiteral("the picture is empty");
+        else if (!format || !format->writeImage)
+            reason = QStringLiteral("%1 is no format of pixels").arg(encoding.format.toUpper());
+        else
+            reason = format->writeImage(image, encoding, encoded);
         if (!reason.isEmpty()) encoded.clear();
         return reason;
     } catch (const std::bad_alloc&) {
@@ -103,19 +90,10 @@ QString EncodeImage(const QImage& image, const ImageEncoding& encoding, QByteArr
 }
 
 QString WriteImageFile(const QImage& image, const QString& path, const QString& recipe) {
-    const QString format = ImageFormatForFile(path);
-    if (format.isEmpty()) {
-        const QString ext = QFileInfo(path).suffix();
-        return Failure(path, ext.isEmpty()
-                                 ? QStringLiteral("the name has no extension to choose a format "
-                                                  "by (%1)")
-                                       .arg(kSupported)
-                                 : QStringLiteral("the extension \".%1\" names no supported "
-                                                  "format (%2)")
-                                       .arg(ext, kSupported));
-    }
+    if (const QString reason = UnknownFormatReason(path); !reason.isEmpty())
+        return Failure(path, reason);
     ImageEncoding encoding;
-    encoding.format = format;
+    encoding.format = FormatOfFile(path)->name;
     encoding.recipe = recipe;
     return WriteImageFile(image, path, encoding);
 }

@@ -14,28 +14,25 @@
 #include "app/settings_not_saved.h"
 #include "app/tree_icon.h"
 #include "export/image_file_writer.h"
-#include "tree/recipe_text.h"
+#include "export/picture_formats.h"
 #include "forms/fixed_window.h"
 #include "forms/rounded_button.h"
 #include "forms/save_data_form.h"
 #include "store/settings_store.h"
+#include "tree/recipe_text.h"
 
 TOptionFrm* OptionFrm = nullptr;
 
 namespace {
 
-/// The format box's items, in order, and the extension each proposes.
-struct ExportFormat {
-    const char* item;
-    const char* extension;
-};
-constexpr std::array<ExportFormat, 5> kFormats{{
-    {"jpeg", "jpg"},
-    {"tiff", "tif"},
-    {"gif", "gif"},
-    {"png", "png"},
-    {"bmp", "bmp"},
-}};
+/// The format box offers the formats a bitmap is written in, each under its name, proposing
+/// its first extension.
+std::vector<const PictureFormat*> BoxFormats() {
+    std::vector<const PictureFormat*> formats;
+    for (const PictureFormat& f : PictureFormats())
+        if (f.writeImage) formats.push_back(&f);
+    return formats;
+}
 
 const QString kProposedBaseName = QStringLiteral("MyTree01.");
 
@@ -112,11 +109,10 @@ TOptionFrm::TOptionFrm(QWidget* owner) : QDialog(owner) {
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setGeometry(176, 336, 65, 24);
-    for (const ExportFormat& format : kFormats)
-        ComboBox1->addItem(QString::fromLatin1(format.item));
+    for (const PictureFormat* format : BoxFormats()) ComboBox1->addItem(format->name);
     ComboBox1->setCurrentIndex(0);
-    SaveDialog1.DefaultExt = QStringLiteral("jpg");
-    SaveDialog1.FileName = QStringLiteral("MyTree01.jpg");
+    SaveDialog1.DefaultExt = BoxFormats().front()->extensions.first();
+    SaveDialog1.FileName = kProposedBaseName + SaveDialog1.DefaultExt;
 
     CornerButtonClose = NewRoundedButton(QStringLiteral("CornerButtonClose"),
                                          QStringLiteral("Close"), QRect(408, 336, 129, 22), this);
@@ -264,8 +260,9 @@ void TOptionFrm::CornerButtonCloseClick() { close(); }
 
 void TOptionFrm::ComboBox1Change() {
     const int index = ComboBox1->currentIndex();
-    const QString extension = index >= 0 && index < static_cast<int>(kFormats.size())
-                                  ? QString::fromLatin1(kFormats[index].extension)
+    const std::vector<const PictureFormat*> formats = BoxFormats();
+    const QString extension = index >= 0 && index < static_cast<int>(formats.size())
+                                  ? formats[index]->extensions.first()
                                   : QString();
     SaveDialog1.DefaultExt = extension;
     SaveDialog1.FileName = kProposedBaseName + extension;
@@ -273,8 +270,14 @@ void TOptionFrm::ComboBox1Change() {
 
 void TOptionFrm::CornerButtonSaveBmpClick() {
     if (!SaveDialog1.Execute(this) || !Form1) return;
-    // The picture carries the recipe of the tree shown, so it can be drawn again exactly.
-    const QString recipe = QString::fromStdString(RecipeText(Form1->TreeRecipe()));
-    const QString error = WriteImageFile(Form1->TreeBitmap(), SaveDialog1.FileName, recipe);
+    const QString& path = SaveDialog1.FileName;
+    // The picture carries the recipe of the tree shown, so it can be drawn again exactly. A
+    // format of operations rather than pixels is written from the drawing the bitmap shows.
+    const PictureFormat* format = FormatOfFile(path);
+    const QString error =
+        format && format->vector
+            ? Form1->SaveTreeAs(path, 1, false)
+            : WriteImageFile(Form1->TreeBitmap(), path,
+                             QString::fromStdString(RecipeText(Form1->TreeRecipe())));
     if (!error.isEmpty()) QMessageBox::critical(this, QStringLiteral("Sylvanor"), error);
 }

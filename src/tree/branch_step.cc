@@ -117,7 +117,8 @@ void TreeDrawing::DrawBranch(const RectF& R, int32_t Num, bool DirLeft, int32_t 
     }
     canvas.EndScene();
 
-    if (Num <= 0) return;
+    // A tree cut by the level limit ends here with branches still to grow: no leaves, no more.
+    if (Num <= 0 || Level >= lastLevel) return;
     const int32_t n = Num - 1;
     // A side child breaks (grows one more fork and no further) when its draw hits the number
     // for this depth; the middle child never breaks.

@@ -7,7 +7,7 @@
 #include <QRegularExpression>
 
 #include "cli/help_text.h"
-#include "cli/member_table.h"
+#include "cli/member_assignment.h"
 #include "cli/render_options.h"
 #include "render_fixture.h"
 
@@ -71,6 +71,12 @@ const ArgumentCase kCases[] = {
      ""},
     {{"--seed", "1", "--set", "LfColor=transparent", "-o", "@t.svg"}, 0, "LfColor", {"t.svg"}, ""},
     {{"--seed", "1", "--set", "TrColor=#8B4513", "-o", "@t.svg"}, 0, "", {"t.svg"}, ""},
+    // The cut tree is drawn (the trunk is taller than this picture: no branch to follow).
+    {{"--seed", "1", "--set", "NB=20", "--size", "20x20", "-o", "@t.png"},
+     0,
+     "warning: NB=20 is more levels than a pass draws with ND=2; the tree is cut after level 19",
+     {"t.png"},
+     ""},
     // Bad values: status 2, one line naming the option, nothing written.
     {{"--seed", "-1", "-o", "@t.png"}, 2, "--seed: \"-1\" " + kRange, {}, ""},
     {{"--seed", "99999999999999999999", "-o", "@t.png"}, 2, kRange, {}, ""},

@@ -84,8 +84,10 @@ TEST_F(PictureRecipeTest, APictureWithoutARecipeOrWithABadOneIsRefusedAndChanges
         {Write("mm.tif", "MM is not the start of a TIFF"), "not a picture of a known kind"},
         {withText("damaged.png", QString::fromStdString(damaged)), "TW: \"lots\" is not"},
         {withText("future.png", "Sylvanor-Recipe 7\nTW=3"), "recipe version 7 is not known"},
-        {Write("cut.png", png.left(60)), "the picture holds no recipe"},  // cut inside it
-        {Write("lying.png", lying), "the picture holds no recipe"},
+        {Write("cut.png", png.left(png.indexOf("zTXt") + 40)),
+         "the file is cut short inside its recipe"},
+        {Write("cut-before.png", png.left(png.indexOf("zTXt") - 6)), "holds no recipe"},
+        {Write("lying.png", lying), "the file is cut short inside its recipe"},
     };
     for (const auto& c : cases) {
         PassRecipe kept = recipe;

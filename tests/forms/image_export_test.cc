@@ -164,7 +164,9 @@ TEST_F(ImageExport, AFailureIsToldNamingTheFileAndLeavesNothingBehind) {
     };
     const Case cases[] = {
         {"unknown extension", folder.filePath(QStringLiteral("tree.xyz")), ".xyz"},
-        {"no extension", folder.filePath(QStringLiteral("tree")), "extension"},
+        // The message names every format the dialog would take.
+        {"unknown extension, the formats", folder.filePath(QStringLiteral("tree.xyz")),
+         "png, bmp, svg"},
         {"unwritable folder", folder.filePath(QStringLiteral("not-a-folder/tree.png")), ""},
     };
     for (const Case& c : cases) {
@@ -187,6 +189,19 @@ TEST_F(ImageExport, AFailureIsToldNamingTheFileAndLeavesNothingBehind) {
         EXPECT_TRUE(form->isVisible());
         EXPECT_EQ(FilesIn(folder.path()), QStringList(QStringLiteral("not-a-folder")));
     }
+}
+
+TEST_F(ImageExport, ANameWithoutAnExtensionTakesTheChosenFormatsAndSvgIsTheDrawing) {
+    Choose(3);
+    SaveAs(folder.filePath(QStringLiteral("tree")));
+    EXPECT_EQ(QImageReader(folder.filePath(QStringLiteral("tree.png"))).format(), "png");
+    // Typed with the extension of a format of operations, the drawing itself is written.
+    SaveAs(folder.filePath(QStringLiteral("tree.svg")));
+    PassRecipe read;
+    EXPECT_EQ(ReadPictureRecipe(folder.filePath(QStringLiteral("tree.svg")), read), "");
+    EXPECT_EQ(RecipeText(read), RecipeText(window->TreeRecipe()));
+    EXPECT_EQ(FilesIn(folder.path()),
+              (QStringList{QStringLiteral("tree.png"), QStringLiteral("tree.svg")}));
 }
 
 TEST_F(ImageExport, TheRealFileDialogAddsTheDefaultExtensionToATypedName) {
