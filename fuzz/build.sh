@@ -20,7 +20,7 @@ pictures="src/export/picture_formats.cc src/export/picture_recipe.cc src/export/
 pictures=$(echo $pictures)
 
 targets=(
-    "settings_file_check src/store/settings_file_check.cc src/store/setting_keys.cc src/tree/member_table.cc src/store/checked_text_values.cc src/store/stored_value.cc"
+    "settings_file_check src/store/settings_file_check.cc src/store/checked_text_values.cc src/store/stored_value.cc"
     "colour_text src/store/colour_text.cc"
     "render_arguments src/cli/render_options.cc src/cli/member_assignment.cc src/cli/output_names.cc src/cli/picture_limits.cc src/store/colour_text.cc $pictures"
     "recipe_text src/tree/recipe_text.cc src/tree/member_table.cc"

@@ -267,7 +267,8 @@ std::vector<OptionSpec> MakeTable() {
          "What the tree is drawn on instead of white: none (transparent where the format keeps "
          "it, see Formats) or a colour.",
          false, TakeBackground},
-        {"quality", 0, "N", "JPEG quality from 0 (smallest) to 100 (best).", false, TakeQuality},
+        {"quality", 0, "N", "JPEG quality from 0 (smallest) to 100 (best); 75 when not given.",
+         false, TakeQuality},
         {"seed", 0, "N",
          "The generator's state before the first tree, 0 to 4294967295; without it, seeded from "
          "the clock.",
@@ -285,9 +286,10 @@ std::vector<OptionSpec> MakeTable() {
         {"settings", 0, "FILE", "Read the stored settings from FILE instead of the user's own.",
          false, TakeSettings},
         {"recipe", 0, "FILE",
-         "Draw exactly the tree whose recipe the picture FILE holds (every picture Sylvanor and "
-         "sylvanor-render write holds one): its parameters, appearance, size and seed. --set, "
-         "--size and the output options still apply.",
+         "Draw exactly the tree whose recipe the picture FILE (- for standard input) holds: its "
+         "parameters, appearance, size, seed and background. Every picture of one tree that "
+         "Sylvanor and sylvanor-render write holds one; a --sheet holds none. --set, --size and "
+         "the output options still apply.",
          false, TakeRecipe},
         {"count", 0, "N",
          "Draw N trees in a row from one seeding, into numbered files (tree-001.png ...).", false,
@@ -409,23 +411,35 @@ const std::vector<OptionSpec>& RenderOptionTable() {
 std::variant<RenderOptions, UsageError> ParseRenderArguments(const QStringList& arguments) {
     RenderOptions o;
     QSet<QString> given;
+    bool optionsEnded = false;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         const OptionSpec* option = nullptr;
         QString shown;  // the option as the user wrote it, for messages
         std::optional<QString> value;
-        if (argument.startsWith(QLatin1String("--")) && argument.size() > 2) {
+        if (argument == QLatin1String("--") && !optionsEnded) {
+            optionsEnded = true;  // what follows is no option, and the renderer takes nothing else
+            continue;
+        }
+        if (!optionsEnded && argument.startsWith(QLatin1String("--"))) {
             const qsizetype equals = argument.indexOf(u'=');
             const QString name = argument.mid(2, equals < 0 ? -1 : equals - 2);
             option = FindOption(name);
             shown = "--" + name;
             if (equals >= 0) value = argument.mid(equals + 1);
-        } else if (argument.size() == 2 && argument[0] == u'-' && argument[1] != u'-') {
+        } else if (!optionsEnded && argument.size() >= 2 && argument[0] == u'-') {
+            // "-o FILE", and as with any short option "-oFILE".
             option = FindShort(argument[1]);
-            shown = argument;
+            shown = argument.left(2);
+            if (argument.size() > 2) {
+                if (!option || !option->valueName)
+                    return UsageError{"unknown option " + Quoted(argument) +
+                                      " (--help lists them)"};
+                value = argument.mid(2);
+            }
         } else {
             return UsageError{"unexpected argument " + Quoted(argument) +
-                              " (options start with --; --help lists them)"};
+                              " (the renderer takes options only; -o names the file to write)"};
         }
         if (!option) return UsageError{"unknown option " + shown + " (--help lists them)"};
         if (option->valueName) {

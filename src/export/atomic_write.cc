@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/atomic_write.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace {
@@ -23,12 +25,31 @@ QString WriteEverything(QIODevice& device, QByteArrayView bytes) {
     return QString();
 }
 
+/// Whether the name is a device or a pipe rather than a file: something that exists and is not
+/// a regular file, or a name the system gives to an open file (/dev/stdout, /dev/fd/3), which
+/// cannot be replaced by renaming.
+bool IsNoFile(const QString& path) {
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) return true;
+    return path.startsWith(QLatin1String("/dev/")) || path.startsWith(QLatin1String("/proc/"));
+}
+
 }  // namespace
 
 QString WriteFileAtomically(const QString& path, QByteArrayView bytes) {
     const auto failure = [&](const QString& reason) {
         return QStringLiteral("Cannot save \"%1\": %2").arg(path, reason);
     };
+    if (IsNoFile(path)) {
+        // A device or a pipe is written straight into: renaming a file over it would replace
+        // it, and whoever reads from it would wait for ever.
+        QFile straight(path);
+        if (!straight.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return failure(straight.errorString());
+        if (const QString reason = WriteEverything(straight, bytes); !reason.isEmpty())
+            return failure(reason);
+        return QString();
+    }
     QSaveFile file(path);
     // Unbuffered, so each write reaches the system at once and its failure is seen here rather
     // than in a flush whose error QSaveFile may not keep.

@@ -9,7 +9,10 @@
 
 /// Replaces the file at path with bytes. They are written beside it under a temporary name and
 /// renamed over it only when every byte was taken and flushed, so on any failure the earlier
-/// file (if any) is left as it was and no temporary file remains. Returns the empty text on
+/// file (if any) is left as it was and no temporary file remains. The file is a new one then:
+/// hard links to the earlier one keep the earlier bytes. A device or a pipe (anything there
+/// that is not a regular file, and /dev/stdout, /dev/fd/N and their kin) is written straight
+/// into instead. Returns the empty text on
 /// success, otherwise "Cannot save "PATH": REASON" with the system's reason ("No space left on
 /// device", "Permission denied", ...).
 QString WriteFileAtomically(const QString& path, QByteArrayView bytes);

@@ -34,8 +34,14 @@ SlotNames LoadSlotNames(SettingsStore& store) {
 
 void StoreSlotNames(SettingsStore& store, const SlotNames& asLoaded, const SlotNames& names) {
     for (int n = 1; n <= kSlotCount; ++n) {
-        if (names[n - 1] == asLoaded[n - 1]) continue;
         const QString key = SlotKey(SlotPrefix(n), kSlotName);
+        if (names[n - 1] == asLoaded[n - 1]) {
+            // An empty row leaves no key, also one the file held empty; a name that another
+            // window saved meanwhile is not this row's to remove.
+            if (names[n - 1].isEmpty() && store.stringForKey(key) == QString())
+                store.removeObjectForKey(key);
+            continue;
+        }
         if (names[n - 1].isEmpty()) {
             store.removeObjectForKey(key);
         } else {

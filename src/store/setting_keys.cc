@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/setting_keys.h"
 
-#include <QSet>
 #include <algorithm>
 #include <string_view>
 
@@ -37,21 +36,6 @@ MemberOrder MovedLast(MemberOrder order, std::string_view name) {
     return order;
 }
 
-QSet<QString> EveryKey() {
-    QSet<QString> keys;
-    for (const char* key : {kWindowLeft, kWindowTop, kWindowWidth, kWindowHeight}) {
-        keys.insert(QLatin1String(key));
-    }
-    for (const MemberInfo& m : MemberTable()) keys.insert(QLatin1String(m.settingsKey));
-    for (int n = 1; n <= kSlotCount; ++n) {
-        const QString prefix = QLatin1String(kSlotStem) + QString::number(n);
-        for (const MemberInfo* m : SlotWriteOrder()) keys.insert(SlotKey(prefix, m->settingsKey));
-        keys.insert(SlotKey(prefix, kSlotLevelCopy));
-        keys.insert(SlotKey(prefix, kSlotName));
-    }
-    return keys;
-}
-
 }  // namespace
 
 const MemberOrder& StartupOrder() {
@@ -81,11 +65,6 @@ const MemberOrder& AppearanceOrder() {
         return MovedLast(settings, "DrawRange");
     }();
     return order;
-}
-
-bool IsKnownKey(const QString& key) {
-    static const QSet<QString> keys = EveryKey();
-    return keys.contains(key);
 }
 
 }  // namespace setting_keys

@@ -48,8 +48,4 @@ inline constexpr char kSlotName[] = "Memo";
 /// "Memory3" and "Sylvanor.GRate" give "Memory3.Sylvanor.GRate".
 QString SlotKey(const QString& prefix, const char* name);
 
-/// True for the window's keys, every member's key and the seventeen keys of each of the ten
-/// slots, spelled exactly (keys are case-sensitive).
-bool IsKnownKey(const QString& key);
-
 }  // namespace setting_keys

@@ -21,6 +21,10 @@ struct Field {
     std::function<std::string(const PassRecipe&)> write;
     /// Returns what is wrong with the value, or the empty text.
     std::function<std::string(std::string_view, PassRecipe&)> read;
+    /// A field a recipe may leave out, and is left out when it holds its default: recipes
+    /// written before it was known, and every recipe that does not need it, stay as they were.
+    bool optional = false;
+    std::function<bool(const PassRecipe&)> isDefault = nullptr;
 };
 
 std::string Integer(int64_t v) { return std::to_string(v); }
@@ -130,6 +134,15 @@ std::vector<Field> SizesStateAndFill() {
          [](std::string_view v, PassRecipe& r) -> std::string {
              return ReadColour(v, r.fillColor);
          }},
+        {"Background",
+         [](const PassRecipe& r) { return ColourText(colourFromArgb(r.background.value_or(0))); },
+         [](std::string_view v, PassRecipe& r) -> std::string {
+             uint32_t argb;
+             const std::string problem = ReadColour(v, argb);
+             if (problem.empty()) r.background = argb;
+             return problem;
+         },
+         true, [](const PassRecipe& r) { return !r.background.has_value(); }},
     };
 }
 
@@ -209,7 +222,9 @@ std::string_view Trimmed(std::string_view s) {
 
 std::string RecipeText(const PassRecipe& recipe) {
     std::string text = std::string(kRecipeHeading) + " " + std::to_string(kRecipeVersion) + "\n";
-    for (const Field& f : Fields()) text += std::string(f.key) + "=" + f.write(recipe) + "\n";
+    for (const Field& f : Fields())
+        if (!f.optional || !f.isDefault(recipe))
+            text += std::string(f.key) + "=" + f.write(recipe) + "\n";
     return text;
 }
 
@@ -255,7 +270,8 @@ std::string ParseRecipe(std::string_view text, PassRecipe& out) {
     }
     if (!headed) return "this is not a recipe: it is empty";
     for (const Field& f : Fields())
-        if (!seen[f.key]) return std::string(f.key) + " is missing (the recipe may be cut short)";
+        if (!seen[f.key] && !f.optional)
+            return std::string(f.key) + " is missing (the recipe may be cut short)";
     out = recipe;
     return {};
 }

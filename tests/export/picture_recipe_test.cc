@@ -5,16 +5,27 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
+#include "export/bmp_gap.h"
+#include "export/gif_writer.h"
 #include "export/picture_file.h"
 #include "tree/presets.h"
 #include "tree/random.h"
 #include "tree/recipe_text.h"
 
 namespace {
+
+/// The picture as a GIF keeping `comment`.
+QByteArray GifWithComment(const QImage& picture, const QByteArray& comment) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_EQ(WriteGif(picture, buffer, comment), "");
+    return buffer.data();
+}
 
 class PictureRecipeTest : public ::testing::Test {
 protected:
@@ -67,6 +78,8 @@ TEST_F(PictureRecipeTest, APictureWithoutARecipeOrWithABadOneIsRefusedAndChanges
         image.save(dir.filePath(name));
         return dir.filePath(name);
     };
+    const QByteArray longText = QByteArray::fromStdString(RecipeText(recipe)) +
+                                QByteArray(2 << 20, '#').replace(0, 1, "\n");
     std::string damaged = RecipeText(recipe);
     damaged.replace(damaged.find("TW=20"), 5, "TW=lots");
     const QByteArray png = Encoded("png", &recipe);
@@ -88,6 +101,10 @@ TEST_F(PictureRecipeTest, APictureWithoutARecipeOrWithABadOneIsRefusedAndChanges
          "the file is cut short inside its recipe"},
         {Write("cut-before.png", png.left(png.indexOf("zTXt") - 6)), "holds no recipe"},
         {Write("lying.png", lying), "the file is cut short inside its recipe"},
+        // A whole recipe followed by two megabytes of comment lines, where no format compresses.
+        {Write("long.bmp", WithGapText(Encoded("bmp", nullptr), longText)),
+         "longer than 1048576 bytes"},
+        {Write("long.gif", GifWithComment(plain, longText)), "longer than 1048576 bytes"},
     };
     for (const auto& c : cases) {
         PassRecipe kept = recipe;

@@ -204,6 +204,31 @@ TEST_F(ImageExport, ANameWithoutAnExtensionTakesTheChosenFormatsAndSvgIsTheDrawi
               (QStringList{QStringLiteral("tree.png"), QStringLiteral("tree.svg")}));
 }
 
+// "背景を透明にする": the dialog offers only the formats that keep transparency, and a name typed
+// with another format's extension is asked about before anything is written.
+TEST_F(ImageExport, ATransparentSaveOffersFormatsThatKeepItAndAsksBeforeWhite) {
+    for (const QMessageBox::StandardButton answer : {QMessageBox::Cancel, QMessageBox::Save}) {
+        QStringList offered;
+        bool asked = false;
+        AnswerModal<QFileDialog>([&](QFileDialog* dialog) {
+            offered = dialog->nameFilters();
+            AnswerModal<QMessageBox>(
+                [&](QMessageBox* box) {
+                    EXPECT_TRUE(box->text().contains(QStringLiteral("JPEG")));
+                    box->button(answer)->click();
+                },
+                &asked);
+            dialog->selectFile(folder.filePath(QStringLiteral("clear.jpg")));
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        window->SaveTree(1, true);
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(offered.join(u';').toStdString(),
+                  "TIFF (*.tif *.tiff);GIF (*.gif);PNG (*.png);SVG (*.svg)");
+        EXPECT_EQ(FilesIn(folder.path()).size(), answer == QMessageBox::Save ? 1 : 0);
+    }
+}
+
 TEST_F(ImageExport, TheRealFileDialogAddsTheDefaultExtensionToATypedName) {
     Choose(3);
     const QString typed = folder.filePath(QStringLiteral("typed"));
