@@ -9,6 +9,8 @@
 #include <QWindow>
 
 #include "app/main_window.h"
+#include "app/pass_runner.h"
+#include "app/track_bar.h"
 #include "app/tree_image.h"
 #include "store/settings_store.h"
 #include "tree/presets.h"
@@ -30,7 +32,7 @@ void PanelChange(benchmark::State& state, char preset) {
         form.Sylvanor1();
         form.Image1->repaint();
         SetRandomState(12345);
-        form.passes = {};
+        form.Passes()->counts = {};
         int step = 0;
         for (auto _ : state) {
             // Back and forth over the spread, as a drag does.
@@ -38,7 +40,8 @@ void PanelChange(benchmark::State& state, char preset) {
             form.Image1->repaint();
         }
         state.counters["rasterised_per_step"] =
-            static_cast<double>(form.passes.rasterised) / static_cast<double>(state.iterations());
+            static_cast<double>(form.Passes()->counts.rasterised) /
+            static_cast<double>(state.iterations());
         form.hide();
     }
     SettingsStore::UseFile(QString());

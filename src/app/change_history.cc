@@ -1,19 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's side of undo and redo, the steady shape and opening a recipe: which
 // changes are steps, and putting a step back into the panel and the picture.
-#include <QSlider>
-
 #include "app/main_window.h"
 #include "app/pass_runner.h"
 #include "app/tree_image.h"
-
-void TForm1::NoteChange() {
-    if (holdingHistory || params == committed) return;
-    // A drag of a track bar is one step however many positions it passes.
-    if (!(sliderDragged && dragRecorded)) history.Record({committed, passRunner->seenRecipe()});
-    if (sliderDragged) dragRecorded = true;
-    committed = params;
-}
 
 HistoryStep TForm1::Current() const { return {params, passRunner->seenRecipe()}; }
 
@@ -27,8 +17,8 @@ void TForm1::Redo() {
 
 void TForm1::Restore(const HistoryStep& step) {
     params = step.params;
-    committed = params;
     SetController();
+    history.Baseline(params);
     PassRecipe picture = step.picture;
     // At the window's own size: the same tree, laid out for the window as it is now.
     picture.window = PassGeometry();

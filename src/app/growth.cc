@@ -5,6 +5,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "app/busy_bar.h"
 #include "app/main_window.h"
 #include "app/restored_geometry.h"
 #include "app/tree_image.h"
@@ -70,6 +71,7 @@ void TForm1::LayOut() {
     const int ph = Panel2->height();
     Panel2->move(static_cast<int>(Round((width() - Panel2->width()) / 2.0L)), height() - ph - 4);
     Image1->resize(width(), height() - ph - 8);
+    busyBar->setGeometry(0, Image1->height(), width(), 3);
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/command_line.h"
 #include "app/main_window.h"
 #include "app/tree_icon.h"
 #include "forms/option_form_opener.h"
@@ -55,12 +56,13 @@ void ReportPlatformFailure(QtMsgType type, const QMessageLogContext&, const QStr
 
 }  // namespace
 
-int main(int, char** argv) {
+int main(int argc, char** argv) {
+    if (const std::optional<int> status = AnswerCommandLine(argc, argv, stdout, stderr))
+        return *status;
     if (!DisplayLooksUsable()) return 1;
     RandomizeFromClock();
-    // The program looks at no command-line argument, and neither does the framework: it is
-    // given the program's name alone.
-    int argc = 1;
+    // The framework is given the program's name alone: no argument reaches it.
+    argc = 1;
     const QtMessageHandler previous = qInstallMessageHandler(ReportPlatformFailure);
     QApplication app(argc, argv);
     qInstallMessageHandler(previous);

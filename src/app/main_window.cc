@@ -11,14 +11,15 @@
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QScreen>
-#include <QSlider>
 #include <QTimer>
 #include <algorithm>
 #include <vector>
 
+#include "app/busy_bar.h"
 #include "app/pass_runner.h"
 #include "app/restored_geometry.h"
 #include "app/settings_not_saved.h"
+#include "app/track_bar.h"
 #include "app/tree_image.h"
 #include "app/tree_menu.h"
 #include "store/settings_store.h"
@@ -30,9 +31,9 @@ TForm1* Form1 = nullptr;
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent), passRunner(new PassRunner(this)) {
     Form1 = this;
-    passRunner->counts = &passes;
     // A tree finished aside is shown; showing it runs no pass.
     connect(passRunner, &PassRunner::finished, this, [this] { Image1->update(); });
+    connect(passRunner, &PassRunner::busyChanged, this, &TForm1::ShowBusy);
     BuildPanel();
     treeMenu = new TreeMenu(*this);
     ConnectHandlers();
@@ -67,7 +68,6 @@ void TForm1::FormCreate() {
     outerSizeAsked = restored.frame.size();
 
     params = state.params;
-    committed = params;
     settings = state.settings;
 
     // The first layout follows the outer size; from here on FormResize keeps it in step.
@@ -77,14 +77,16 @@ void TForm1::FormCreate() {
     Image1->resize(W, static_cast<int>(PictureSizeForWindow({W, H}).height));
 
     SetController();
+    // What the panel holds now is where the user starts: the first tree is no step to take back,
+    // even where putting a stored value into the panel moved it.
+    history.Baseline(params);
     Sylvanor1();
 }
 
 void TForm1::SetController() {
     // Moving the controls to the members is no change of the user's; its blank drawings are no
     // step to take back.
-    const bool wasHolding = holdingHistory;
-    holdingHistory = true;
+    const UndoHistory::ProgramChange programChange(history);
     const int32_t keptNB = params.NB;
     // Every control moved below raises its handler, which draws; with no levels those
     // drawings only clear the picture.
@@ -135,13 +137,12 @@ void TForm1::SetController() {
 
     // A bar clamps a value outside its range; when it then moves, its handler writes the
     // clamped value back into the member.
-    TrackBarTW->setValue(params.TW);
-    TrackBarTL->setValue(params.TL);
-    TrackBarBL->setValue(params.BL);
-    TrackBarBW->setValue(params.BW);
-    TrackBarGR->setValue(
-        static_cast<int>(std::clamp<int64_t>(Round(params.GR * 1000), INT32_MIN, INT32_MAX)));
-    TrackBarCBL->setValue(params.CBL);
+    TrackBarTW->setPosition(params.TW);
+    TrackBarTL->setPosition(params.TL);
+    TrackBarBL->setPosition(params.BL);
+    TrackBarBW->setPosition(params.BW);
+    TrackBarGR->setPosition(params.GR * 1000);
+    TrackBarCBL->setPosition(params.CBL);
 
     EditTW->setText(QString::number(params.TW));
     EditTL->setText(QString::number(params.TL));
@@ -152,20 +153,13 @@ void TForm1::SetController() {
 
     params.NB = keptNB;
     EditNB->setText(QString::number(params.NB));
-    holdingHistory = wasHolding;
 }
 
 void TForm1::Sylvanor1() {
-    NoteChange();
-    RunPass();
+    history.NoteChange(params, passRunner->seenRecipe());
+    passRunner->Run(params, settings, PassGeometry(), Image1->devicePixelRatioF());
     // The repaint this asks for runs a pass of its own; never called from inside a paint.
     Image1->update();
-}
-
-void TForm1::RunPass() {
-    ++passes.all;
-    if (params.NB >= 1) ++passes.withTree;
-    passRunner->Run(params, settings, PassGeometry(), Image1->devicePixelRatioF());
 }
 
 WindowGeometry TForm1::PassGeometry() const {
@@ -174,16 +168,18 @@ WindowGeometry TForm1::PassGeometry() const {
 }
 
 void TForm1::FormPaint() {
-    // A picture asked for by undo or a recipe is shown as it is, and a tree worked out aside
-    // ran its pass when it was asked for.
-    if (passRunner->TakeShowing() || PassRunner::RunsAside(params)) return;
-    ++passes.inPaint;
-    RunPass();
+    passRunner->Paint(params, settings, PassGeometry(), Image1->devicePixelRatioF());
 }
 
-const QImage& TForm1::TreeBitmap() {
-    passRunner->Finish();
-    return passRunner->Image(1);
+const QImage& TForm1::TreeBitmap() { return passRunner->Image(1); }
+
+void TForm1::ShowBusy(bool busy) {
+    if (busy)
+        Image1->setCursor(Qt::BusyCursor);
+    else
+        Image1->unsetCursor();
+    busyBar->Follow(busy ? std::function<double()>([this] { return passRunner->Progress(); })
+                         : std::function<double()>());
 }
 
 void TForm1::FormClose() {

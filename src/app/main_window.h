@@ -3,10 +3,11 @@
 // parameters and appearance settings are the truth; the controls mirror them.
 //
 // How the pieces fit: every handler writes one member from its control and calls Sylvanor1,
-// which runs a drawing pass into the tree image's bitmap and asks the image to repaint. The
-// image's paint handler (FormPaint) runs a pass of its own before it shows the bitmap, so
-// every repaint draws the tree anew. SetController moves the controls with NB held at 0, so
-// the passes their handlers ask for stay blank; its callers draw once afterwards.
+// which runs a drawing pass and asks the image to repaint. The image's paint handler (FormPaint)
+// runs a pass of its own before it shows the picture, so every repaint draws the tree anew.
+// SetController moves the controls with NB held at 0, so the passes their handlers ask for stay
+// blank; its callers draw once afterwards. PassRunner decides where a pass runs and what a paint
+// shows (ShownState); UndoHistory decides what one step to take back is.
 #pragma once
 
 #include <QMainWindow>
@@ -14,7 +15,6 @@
 #include <QStringList>
 #include <functional>
 
-#include "app/pass_counts.h"
 #include "app/undo_history.h"
 #include "tree/application_settings.h"
 #include "tree/tree_drawing.h"
@@ -32,10 +32,11 @@ class QPushButton;
 class QRadioButton;
 class QResizeEvent;
 class QShowEvent;
-class QSlider;
 class QWheelEvent;
 class ClickableImage;
+class BusyBar;
 class PassRunner;
+class TrackBar;
 class TreeImage;
 class TreeMenu;
 
@@ -50,13 +51,12 @@ public:
     /// Puts the tree parameters into the controls, holding NB at 0 meanwhile so that the
     /// drawings the controls' handlers ask for stay blank. Does not draw.
     void SetController();
-    /// One full drawing pass; then the image is repainted (which draws anew). When it returns,
-    /// the pass is worked out and TreeBitmap gives its picture; a tree too large to work out
-    /// within a frame is worked out aside while the window stays responsive (see PassRunner),
-    /// and TreeBitmap waits for it.
+    /// One full drawing pass; then the image is repainted (which draws anew). A pass of ordinary
+    /// cost is worked out when it returns; a costly one is worked out aside while the window
+    /// stays responsive and shows the last finished picture (see PassRunner).
     void Sylvanor1();
-    /// The tree bitmap as the last pass left it: (outer width - 4) x (outer height - 198),
-    /// rasterised when first read.
+    /// The tree bitmap of the last finished pass, the picture shown: (outer width - 4) x (outer
+    /// height - 198) as at that pass, rasterised when first read. Never waits for a pass aside.
     const QImage& TreeBitmap();
 
     /// Runs the passes and keeps the picture shown with its recipe.
@@ -85,8 +85,8 @@ public:
     /// Asks for a picture and opens its recipe.
     void OpenRecipeFile();
 
-    /// The recipe of TreeBitmap's picture (the last pass).
-    const PassRecipe& TreeRecipe();
+    /// The recipe of TreeBitmap's picture (the last finished pass).
+    const PassRecipe& TreeRecipe() const;
     /// Copies the tree picture to the clipboard.
     void CopyPicture();
     /// Asks where, then saves the tree as an image or SVG, `scale` times as large (drawn
@@ -103,9 +103,6 @@ public:
     /// Opens the save/load window; set by whoever provides that window. Empty: the button
     /// does nothing.
     std::function<void()> openSaveLoadWindow;
-
-    /// Counted by every pass; tests read and reset it.
-    PassCounts passes;
 
     /// What start-up could not read as stored (a colour text that does not convert, a damaged
     /// settings file). Shown once in a warning box after the window first opens.
@@ -128,12 +125,12 @@ public:
     QLineEdit* EditBW;
     QLineEdit* EditGR;
     QLineEdit* EditCBL;
-    QSlider* TrackBarTW;
-    QSlider* TrackBarTL;
-    QSlider* TrackBarBL;
-    QSlider* TrackBarBW;
-    QSlider* TrackBarGR;
-    QSlider* TrackBarCBL;
+    TrackBar* TrackBarTW;
+    TrackBar* TrackBarTL;
+    TrackBar* TrackBarBL;
+    TrackBar* TrackBarBW;
+    TrackBar* TrackBarGR;
+    TrackBar* TrackBarCBL;
     QFrame* Panel1;
     QRadioButton* RadioButtonLF;
     QRadioButton* RadioButtonLF2;
@@ -226,11 +223,12 @@ private:
     /// Makes a wheel turn over any control of the window (a track bar would take it to move
     /// itself) grow or shrink the tree like a turn over the window itself.
     void RouteWheelToGrowth();
-    /// The image's paint handler: one pass, nothing else. A tree worked out aside is only shown:
-    /// its pass ran when it was asked for.
+    /// The image's paint handler: one pass, nothing else, unless the picture there is to be
+    /// shown as it is (taken back, opened, or finished aside: see ShownState).
     void FormPaint();
-    /// One drawing pass, counted; the picture follows the outer size.
-    void RunPass();
+    /// While passes are worked out aside: a busy cursor over the tree and a thin bar along its
+    /// lower edge showing how far they have come.
+    void ShowBusy(bool busy);
     /// Assigns all fifteen parameters, puts them into the controls and draws once.
     void ApplyPreset(const TreeParameters& preset);
     /// Shows startupWarnings once, without blocking.
@@ -247,8 +245,6 @@ private:
 
     /// The window's geometry as a pass reads it.
     WindowGeometry PassGeometry() const;
-    /// A change of the parameters is about to be drawn: remember what it replaces.
-    void NoteChange();
     /// Puts a step's parameters into the panel and shows its picture.
     void Restore(const HistoryStep& step);
     /// The parameters and the picture the user sees now.
@@ -256,11 +252,8 @@ private:
 
     PassRunner* passRunner;
     TreeMenu* treeMenu = nullptr;
+    BusyBar* busyBar = nullptr;
     UndoHistory history;
-    TreeParameters committed;         ///< the parameters of the last recorded state
-    bool holdingHistory = false;      ///< while the controls are set from the members
-    bool sliderDragged = false;       ///< a track bar is held down
-    bool dragRecorded = false;        ///< the drag under way is recorded already
     QSize outerSizeAsked;             ///< from start-up, until the frame is known
     bool frameAdjustPending = false;  ///< the frame may become known only after showing
     bool warningsShown = false;

@@ -5,17 +5,16 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRadioButton>
-#include <QSlider>
 
 #include "app/main_window.h"
+#include "app/track_bar.h"
 #include "tree/presets.h"
 #include "tree/round.h"
 
 namespace {
 
 /// A bar's position as the integer parameters take it: the nearest integer, halves to even.
-/// The bars hold whole numbers, so this is their value; it stays the one rule for all six.
-int32_t Rounded(const QSlider* bar) { return static_cast<int32_t>(Round(bar->value())); }
+int32_t Rounded(const TrackBar* bar) { return static_cast<int32_t>(Round(bar->position())); }
 
 QString Decimal(int32_t v) { return QString::number(v); }
 
@@ -48,7 +47,7 @@ void TForm1::TrackBarBWChange() {
 void TForm1::TrackBarGRChange() {
     // The bar holds GR x 1000; GR keeps the position unrounded, the box shows tenths of a
     // percent.
-    params.GR = TrackBarGR->value() / 1000.0L;
+    params.GR = TrackBarGR->position() / 1000;
     EditGR->setText(QString::asprintf("%3.1f", Rounded(TrackBarGR) / 10.0));
     Sylvanor1();
 }

@@ -9,12 +9,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSlider>
 #include <cmath>
 
+#include "app/busy_bar.h"
 #include "app/clickable_image.h"
 #include "app/main_window.h"
 #include "app/pass_runner.h"
+#include "app/track_bar.h"
 #include "app/tree_icon.h"
 #include "app/tree_image.h"
 #include "forms/rounded_button.h"
@@ -56,9 +57,9 @@ QLineEdit* MakeValueBox(QWidget* parent, const char* name, const QString& text, 
     return edit;
 }
 
-QSlider* MakeTrackBar(QWidget* parent, const char* name, int x, int y, int min, int max,
-                      int value) {
-    auto* bar = Named(new QSlider(Qt::Horizontal, parent), name);
+TrackBar* MakeTrackBar(QWidget* parent, const char* name, int x, int y, int min, int max,
+                       int value) {
+    auto* bar = Named(new TrackBar(parent), name);
     bar->setRange(min, max);
     bar->setValue(value);
     bar->setFocusPolicy(Qt::NoFocus);
@@ -104,6 +105,7 @@ void TForm1::BuildPanel() {
         return passRunner->ShownImage(ratio);
     };
     Image1->fileDropped = [this](const QString& path) { OpenRecipeFrom(path); };
+    busyBar = new BusyBar(Client);
     Panel2 = MakePanel(Client, "Panel2", 0, 0, kPanelWidth, kPanelHeight);
     QWidget* p = Panel2;
 
@@ -190,19 +192,17 @@ void TForm1::BuildPanel() {
 }
 
 void TForm1::ConnectHandlers() {
-    connect(TrackBarTW, &QSlider::valueChanged, this, &TForm1::TrackBarTWChange);
-    connect(TrackBarTL, &QSlider::valueChanged, this, &TForm1::TrackBarTLChange);
-    connect(TrackBarBL, &QSlider::valueChanged, this, &TForm1::TrackBarBLChange);
-    connect(TrackBarBW, &QSlider::valueChanged, this, &TForm1::TrackBarBWChange);
-    connect(TrackBarGR, &QSlider::valueChanged, this, &TForm1::TrackBarGRChange);
-    connect(TrackBarCBL, &QSlider::valueChanged, this, &TForm1::TrackBarCBLChange);
+    connect(TrackBarTW, &TrackBar::positionChanged, this, &TForm1::TrackBarTWChange);
+    connect(TrackBarTL, &TrackBar::positionChanged, this, &TForm1::TrackBarTLChange);
+    connect(TrackBarBL, &TrackBar::positionChanged, this, &TForm1::TrackBarBLChange);
+    connect(TrackBarBW, &TrackBar::positionChanged, this, &TForm1::TrackBarBWChange);
+    connect(TrackBarGR, &TrackBar::positionChanged, this, &TForm1::TrackBarGRChange);
+    connect(TrackBarCBL, &TrackBar::positionChanged, this, &TForm1::TrackBarCBLChange);
     // A drag of a bar is one step to take back, however many positions it passes.
-    for (QSlider* bar : {TrackBarTW, TrackBarTL, TrackBarBL, TrackBarBW, TrackBarGR, TrackBarCBL}) {
-        connect(bar, &QSlider::sliderPressed, this, [this] {
-            sliderDragged = true;
-            dragRecorded = false;
-        });
-        connect(bar, &QSlider::sliderReleased, this, [this] { sliderDragged = false; });
+    for (TrackBar* bar :
+         {TrackBarTW, TrackBarTL, TrackBarBL, TrackBarBW, TrackBarGR, TrackBarCBL}) {
+        connect(bar, &QSlider::sliderPressed, this, [this] { history.DragStarted(); });
+        connect(bar, &QSlider::sliderReleased, this, [this] { history.DragEnded(); });
     }
 
     // toggled fires for the button that gets checked and for the one its group unchecks.

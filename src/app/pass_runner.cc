@@ -1,108 +1,55 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/pass_runner.h"
 
-#include <new>
-
+#include "app/pass_cost.h"
 #include "render/rasterise.h"
 #include "tree/random.h"
 
-namespace {
+PassRunner::PassRunner(QObject* parent)
+    : QObject(parent), worker([this] {
+          QMetaObject::invokeMethod(
+              this, [this] { TakeArrived(false); }, Qt::QueuedConnection);
+      }) {}
 
-/// Thrown out of a pass on the worker that a newer one has overtaken. The engine holds nothing
-/// that needs releasing, so unwinding it midway is safe.
-struct PassStopped {};
+bool PassRunner::RunsAside(const PassRecipe& recipe) { return PassCost(recipe) > kFrameOfWork; }
 
-/// A recorder that stops the pass as soon as it is told to.
-class StoppableRecorder : public PictureRecorder {
-public:
-    explicit StoppableRecorder(const std::atomic<bool>& stop) : stop(stop) {}
-    void DrawPath(const Path& path, float opacity) override {
-        Check();
-        PictureRecorder::DrawPath(path, opacity);
-    }
-    void FillEllipse(const RectF& rect, float opacity) override {
-        Check();
-        PictureRecorder::FillEllipse(rect, opacity);
-    }
-    void DrawEllipse(const RectF& rect, float opacity) override {
-        Check();
-        PictureRecorder::DrawEllipse(rect, opacity);
-    }
-
-private:
-    void Check() const {
-        if (stop.load(std::memory_order_relaxed)) throw PassStopped{};
-    }
-    const std::atomic<bool>& stop;
-};
-
-}  // namespace
-
-struct PassRunner::Job {
-    uint64_t number = 0;
-    PassRecipe recipe;
-    double ratio = 1;
-    std::shared_ptr<std::atomic<bool>> stop;
-};
-
-struct PassRunner::Result {
-    uint64_t number = 0;
-    PassRecipe recipe;
-    PassPicture picture;
-    uint32_t endState = 0;  ///< the generator's state where the pass left it
-    uint32_t endFill = 0;   ///< the canvas's fill where the pass left it
-    QImage image;           ///< rasterised at `ratio`; null when it could not be
-    double ratio = 1;
-    bool failed = false;  ///< the memory would not hold the pass: nothing to show
-};
-
-PassRunner::PassRunner(QObject* parent) : QObject(parent) {}
-
-PassRunner::~PassRunner() {
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        quitting = true;
-        if (stopRunning) *stopRunning = true;
-    }
-    wake.notify_all();
-    if (worker.joinable()) worker.join();
-}
-
-bool PassRunner::RunsAside(const TreeParameters& params) {
-    return BranchStepBound(params) > kLargestPassAtOnce;
-}
-
-bool PassRunner::Run(const TreeParameters& params, const ApplicationSettings& settings,
+void PassRunner::Run(const TreeParameters& params, const ApplicationSettings& settings,
                      const WindowGeometry& window, double devicePixelRatio) {
-    showing = false;
-    if (steadyState) SetRandomState(*steadyState);
-    return Start(PassRecipe{params, settings, window, RandomState(), canvas.fillColor},
-                 devicePixelRatio);
+    ++counts.all;
+    if (params.NB >= 1) ++counts.withTree;
+    // Behind passes aside, the generator's state now is not yet known: the pass takes it up
+    // from the one before it.
+    std::optional<uint32_t> state = steadyState;
+    if (!state && pending == 0) state = RandomState();
+    std::optional<uint32_t> fill;
+    if (pending == 0) fill = canvas.fillColor;
+    const PassRecipe recipe{params, settings, window, state.value_or(0), fill.value_or(0)};
+    if (asked) asked->push_back(recipe);
+    if (Start(recipe, state, fill, devicePixelRatio))
+        state_.PassDone();
+    else
+        state_.PassAside();
 }
 
-void PassRunner::Show(PassRecipe recipe) {
-    SetRandomState(recipe.startState);
-    Start(recipe, lastRatio);
-    showing = true;
+bool PassRunner::Paint(const TreeParameters& params, const ApplicationSettings& settings,
+                       const WindowGeometry& window, double devicePixelRatio) {
+    if (!state_.Paint()) return false;
+    ++counts.inPaint;
+    Run(params, settings, window, devicePixelRatio);
+    return true;
 }
 
-bool PassRunner::TakeShowing() {
-    const bool was = showing;
-    showing = false;
-    return was;
+void PassRunner::Show(const PassRecipe& recipe) {
+    if (Start(recipe, recipe.startState, recipe.fillColor, lastRatio))
+        state_.PresentDone();
+    else
+        state_.PresentAside();
 }
 
-bool PassRunner::Start(const PassRecipe& recipe, double devicePixelRatio) {
+bool PassRunner::Start(const PassRecipe& recipe, std::optional<uint32_t> state,
+                       std::optional<uint32_t> fill, double devicePixelRatio) {
     lastRatio = devicePixelRatio;
-    const uint64_t number = ++lastAsked;
-    if (pending != 0) {
-        // Nobody will see the pass under way: stop it, and drop one still waiting.
-        std::lock_guard<std::mutex> lock(mutex);
-        if (stopRunning) *stopRunning = true;
-        queued.reset();
-        pending = 0;
-    }
-    if (!RunsAside(recipe.params)) {
+    if (pending == 0 && !RunsAside(recipe)) {
         DrawPass(recipe, canvas);
         PassPicture drawn;
         canvas.SwapPicture(drawn);
@@ -114,115 +61,51 @@ bool PassRunner::Start(const PassRecipe& recipe, double devicePixelRatio) {
         Adopt(recipe, std::move(drawn));
         return true;
     }
-
-    auto job = std::make_unique<Job>();
-    job->number = number;
-    job->recipe = recipe;
-    job->ratio = devicePixelRatio;
-    job->stop = std::make_shared<std::atomic<bool>>(false);
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        queued = std::move(job);
-        if (!worker.joinable()) worker = std::thread([this] { Serve(); });
-    }
-    wake.notify_all();
-    pending = number;
+    AsideWorker::Job job;
+    job.recipe = recipe;
+    job.startState = state;
+    job.fillColor = fill;
+    job.ratio = devicePixelRatio;
+    job.work = ExpectedStrokes(recipe.params);
+    worker.Queue(std::move(job));
+    if (pending++ == 0) emit busyChanged(true);
     return false;
 }
 
-void PassRunner::Serve() {
-    for (;;) {
-        std::unique_ptr<Job> job;
-        {
-            std::unique_lock<std::mutex> lock(mutex);
-            wake.wait(lock, [&] { return quitting || queued; });
-            if (quitting) return;
-            job = std::move(queued);
-            stopRunning = job->stop;
-        }
-        auto result = std::make_unique<Result>();
-        result->number = job->number;
-        result->recipe = job->recipe;
-        result->ratio = job->ratio;
-        StoppableRecorder recorder(*job->stop);
-        try {
-            DrawPass(job->recipe, recorder);
-            result->endState = RandomState();
-            result->endFill = recorder.fillColor;
-            recorder.SwapPicture(result->picture);
-            RasterOptions options;
-            options.scale = job->ratio;
-            options.stop = job->stop.get();
-            if (!RasteriseInto(result->picture, options, result->image)) {
-                if (job->stop->load()) continue;
-                result->image = QImage();
-            }
-        } catch (const PassStopped&) {
-            continue;
-        } catch (const std::bad_alloc&) {
-            // Too large for the memory at hand: the window keeps the picture it shows.
-            result->failed = true;
-            result->picture = PassPicture();
-        }
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            if (job->stop->load()) continue;
-            delivered = std::move(result);
-        }
-        done.notify_all();
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                std::unique_ptr<Result> taken;
-                {
-                    std::lock_guard<std::mutex> lock(mutex);
-                    taken = std::move(delivered);
-                }
-                if (taken) Take(std::move(taken));
-            },
-            Qt::QueuedConnection);
-    }
-}
-
 void PassRunner::Finish() {
-    if (pending == 0) return;
-    std::unique_ptr<Result> taken;
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        done.wait(lock, [&] { return delivered && delivered->number == pending; });
-        taken = std::move(delivered);
-    }
-    Take(std::move(taken));
+    while (pending != 0) TakeArrived(true);
 }
 
-void PassRunner::Take(std::unique_ptr<Result> result) {
-    if (result->number != pending) return;  // overtaken meanwhile
-    pending = 0;
-    if (result->failed) return;
-    // The generator goes on from where the pass left it, as if it had run here.
-    SetRandomState(result->endState);
-    canvas.fillColor = result->endFill;
-    Adopt(result->recipe, std::move(result->picture));
-    if (!result->image.isNull()) {
-        Cached& slot = SlotFor(result->ratio);
-        slot.image = std::move(result->image);
-        slot.image.setDevicePixelRatio(result->ratio);
-        slot.generation = shown.generation;
-        slot.ratio = result->ratio;
-        if (counts) ++counts->rasterised;
+void PassRunner::TakeArrived(bool wait) {
+    while (pending != 0) {
+        std::unique_ptr<AsideWorker::Result> result = worker.Take(wait);
+        if (!result) return;
+        wait = false;
+        if (--pending != 0) continue;  // overtaken: only its end state mattered, to the worker
+        // The last of them: the window's generator goes on from where it left the sequence.
+        SetRandomState(result->endState);
+        canvas.fillColor = result->endFill;
+        if (result->shown) {
+            Adopt(result->recipe, std::move(result->picture));
+            if (!result->image.isNull()) {
+                Cached& slot = SlotFor(result->ratio);
+                slot.image = std::move(result->image);
+                slot.image.setDevicePixelRatio(result->ratio);
+                slot.generation = shown.generation;
+                slot.ratio = result->ratio;
+                ++counts.rasterised;
+            }
+        }
+        state_.Arrived();
+        emit busyChanged(false);
+        emit finished();
     }
-    emit finished();
 }
 
-void PassRunner::Adopt(PassRecipe recipe, PassPicture picture) {
+void PassRunner::Adopt(const PassRecipe& recipe, PassPicture picture) {
     shown.recipe = recipe;
     shown.picture = std::move(picture);
     shown.generation = nextGeneration++;
-}
-
-PassRunner::Cached& PassRunner::SlotFor(double ratio) {
-    // One slot for the screen's ratio, one for the plain bitmap that export reads.
-    return ratio == 1 ? cache[0] : cache[1];
 }
 
 const QImage& PassRunner::ShownImage(double devicePixelRatio) {
@@ -239,7 +122,7 @@ const QImage& PassRunner::Image(double devicePixelRatio) {
         slot.image.setDevicePixelRatio(devicePixelRatio);
         slot.generation = shown.generation;
         slot.ratio = devicePixelRatio;
-        if (counts) ++counts->rasterised;
+        ++counts.rasterised;
     }
     return slot.image;
 }

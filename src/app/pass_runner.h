@@ -3,62 +3,62 @@
 // picture the window shows. Nothing else in the window knows about threads.
 //
 // A pass is worked out (the engine runs and yields the picture's operations) separately from
-// being rasterised, which happens only when someone looks: the paint that shows it, or a read
-// of the tree bitmap. A tree of ordinary size is worked out at once on the calling thread, so
-// the generator advances exactly as the pass draws. A tree too large to work out within a frame
-// goes to a worker thread instead, from the generator's state at that moment, while the window
-// keeps showing the last finished picture; a newer pass overtakes it before it is seen, and
-// then it consumes no random numbers at all. Either way the picture shown is always the whole
-// of one pass from a known generator state: its recipe.
+// being rasterised, which happens only when someone looks: the paint that shows it, or a read of
+// the tree bitmap. A pass of ordinary cost is worked out at once on the calling thread. A costly
+// one goes to the AsideWorker while the window keeps showing the last finished picture; every
+// pass asked for after it goes there too, behind it, so the generator runs through the passes
+// in exactly the order they were asked for, and the window's generator takes up the sequence
+// where the last of them leaves it. The picture shown is always the whole of one pass from a
+// known generator state: its recipe.
 #pragma once
 
 #include <QImage>
 #include <QObject>
-#include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <memory>
-#include <mutex>
 #include <optional>
-#include <thread>
+#include <vector>
 
+#include "app/aside_worker.h"
 #include "app/pass_counts.h"
+#include "app/shown_state.h"
 #include "render/pass_picture.h"
 #include "tree/pass_recipe.h"
 
 class PassRunner : public QObject {
     Q_OBJECT
 public:
-    /// Trees of more branch steps than this are worked out on the worker thread. Fourteen levels
-    /// of two branches or nine of three stay here: some ten to forty milliseconds of engine work,
-    /// depending on winding and leaves.
-    static constexpr int64_t kLargestPassAtOnce = 16383;
-
     explicit PassRunner(QObject* parent = nullptr);
-    /// Stops a pass under way on the worker and waits for the worker to end.
-    ~PassRunner() override;
 
-    /// Works out a pass of these parameters from the generator's state now. Returns true when it
-    /// ran here and is finished (the generator has advanced as the pass drew); false when it went
-    /// to the worker, overtaking any pass still under way there.
-    bool Run(const TreeParameters& params, const ApplicationSettings& settings,
+    /// Whether a pass of this recipe goes to the worker: its estimated cost (PassCost) is more
+    /// than a frame's worth of work.
+    static bool RunsAside(const PassRecipe& recipe);
+
+    /// A pass asked for by a change (a handler, growth, a preset, a slot, a redraw), from the
+    /// generator's state now: worked out at once, or aside.
+    void Run(const TreeParameters& params, const ApplicationSettings& settings,
              const WindowGeometry& window, double devicePixelRatio);
-
-    /// Works out the pass a recipe describes, from its own generator state, and lets the next
-    /// paint show that very picture instead of drawing a new one: for taking a change back and
-    /// for opening a recipe. The generator goes on from where that pass leaves it.
-    void Show(PassRecipe recipe);
-    /// True once after Show: the paint that shows the recipe's picture runs no pass of its own.
-    bool TakeShowing();
+    /// The image is about to be painted: runs the paint's pass, or only lets the paint show the
+    /// picture there is (see ShownState). Returns whether it ran a pass.
+    bool Paint(const TreeParameters& params, const ApplicationSettings& settings,
+               const WindowGeometry& window, double devicePixelRatio);
+    /// Works out the pass a recipe describes, from its own generator state and fill, and lets the
+    /// next paint show that very picture instead of drawing a new one: for taking a change back
+    /// and for opening a recipe. The generator goes on from where that pass leaves it.
+    void Show(const PassRecipe& recipe);
 
     /// While set, every pass starts from this generator state, so a change of thickness,
     /// length or colour keeps the tree's fluctuations. Off (empty) draws as the generator runs.
     std::optional<uint32_t> steadyState;
 
-    /// Whether a pass of these parameters is worked out on the worker.
-    static bool RunsAside(const TreeParameters& params);
+    const ShownState& state() const { return state_; }
+    /// True while passes are under way aside.
+    bool Busy() const { return pending != 0; }
+    /// While Busy, the share of their work done, from 0 to 1.
+    double Progress() const { return worker.Progress(); }
+    /// Waits until every pass aside has arrived (for tests, and for closing in good order).
+    void Finish();
 
-    /// The recipe and the picture of the last finished pass: what the window shows next.
+    /// The recipe and the picture of the last finished pass: what the window shows.
     const PassRecipe& recipe() const { return shown.recipe; }
     const PassPicture& picture() const { return shown.picture; }
     /// The recipe of the picture last rasterised for the screen: what the user has seen. Until
@@ -71,17 +71,17 @@ public:
     /// The same, for the screen: its recipe becomes the one the user has seen.
     const QImage& ShownImage(double devicePixelRatio);
 
-    /// True while a pass is under way on the worker.
-    bool Busy() const { return pending != 0; }
-    /// Waits for the pass under way on the worker, if any, and makes it the last finished one.
-    void Finish();
-
-    /// Where rasterisations are counted; none when null.
-    PassCounts* counts = nullptr;
+    /// What the passes have cost; tests read and reset it.
+    PassCounts counts;
+    /// When set, the recipe of every pass Run asks for is added to it, in order (for tests that
+    /// replay the sequence; a queued pass's start state is not known yet and left 0).
+    std::vector<PassRecipe>* asked = nullptr;
 
 signals:
-    /// A pass worked out on the worker became the last finished one: the window should show it.
+    /// The last pass aside arrived: the window should show it (its paint runs no pass).
     void finished();
+    /// Passes went aside, or the last of them arrived.
+    void busyChanged(bool busy);
 
 private:
     struct Finished {
@@ -89,39 +89,28 @@ private:
         PassPicture picture;
         uint64_t generation = 0;  ///< changes with every finished pass
     };
-    struct Job;
-    struct Result;
     struct Cached {
         QImage image;
         uint64_t generation = 0;  ///< the finished pass it shows
         double ratio = 0;
     };
-    Cached& SlotFor(double ratio);
+    Cached& SlotFor(double ratio) { return ratio == 1 ? cache[0] : cache[1]; }
 
-    /// Works the recipe's pass out, here or on the worker; true when it finished here.
-    bool Start(const PassRecipe& recipe, double devicePixelRatio);
-    void Serve();
-    /// Takes the worker's result on this thread, if it is the pass last asked for.
-    void Take(std::unique_ptr<Result> result);
-    void Adopt(PassRecipe recipe, PassPicture picture);
+    /// Works the recipe's pass out here, or queues it; true when it ran here. A queued pass takes
+    /// the given start (state and fill), or chains on the passes before it where they are empty.
+    bool Start(const PassRecipe& recipe, std::optional<uint32_t> state,
+               std::optional<uint32_t> fill, double devicePixelRatio);
+    /// Takes the worker's finished passes on this thread, in order.
+    void TakeArrived(bool wait);
+    void Adopt(const PassRecipe& recipe, PassPicture picture);
 
     PictureRecorder canvas;  ///< the window's canvas: its fill carries from pass to pass
     Finished shown;
     uint64_t nextGeneration = 1;
     Cached cache[2];
     std::optional<PassRecipe> seen;
-    bool showing = false;  ///< the next paint shows the picture Show asked for
+    ShownState state_;
     double lastRatio = 1;  ///< the screen's pixel ratio at the last pass
-
-    uint64_t lastAsked = 0;  ///< the number of the last pass asked for
-    uint64_t pending = 0;    ///< the number of the pass under way on the worker, 0: none
-
-    std::mutex mutex;
-    std::condition_variable wake;
-    std::condition_variable done;
-    std::unique_ptr<Job> queued;                     ///< waiting for the worker
-    std::shared_ptr<std::atomic<bool>> stopRunning;  ///< tells the worker's pass to stop
-    std::unique_ptr<Result> delivered;               ///< finished on the worker, not yet taken
-    bool quitting = false;
-    std::thread worker;
+    int pending = 0;       ///< passes queued aside and not yet taken
+    AsideWorker worker;
 };

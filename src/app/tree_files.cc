@@ -36,10 +36,7 @@ bool AgreedToWhite(QWidget* parent, const QString& path, bool transparent) {
 
 }  // namespace
 
-const PassRecipe& TForm1::TreeRecipe() {
-    passRunner->Finish();
-    return passRunner->recipe();
-}
+const PassRecipe& TForm1::TreeRecipe() const { return passRunner->recipe(); }
 
 void TForm1::CopyPicture() { QGuiApplication::clipboard()->setImage(TreeBitmap()); }
 

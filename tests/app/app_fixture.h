@@ -21,6 +21,8 @@
 
 #include "app/clickable_image.h"
 #include "app/main_window.h"
+#include "app/pass_runner.h"
+#include "app/track_bar.h"
 #include "app/tree_image.h"
 #include "store/settings_store.h"
 

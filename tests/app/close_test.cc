@@ -65,8 +65,10 @@ TEST_F(CloseTest, ClosingWritesTheNineteenKeysAndANoLevelTreeComesBackWithFive) 
     auto again = Open();
     EXPECT_EQ(again->params.NB, 5);
     EXPECT_EQ(again->params.TL, 45);
-    // The bar moved from its design value to 919, and its handler took GR from it.
-    EXPECT_EQ(again->params.GR, 0.919L);
+    // The bar moved from its design value to the stored rate times 1000, and its handler took GR
+    // back from it: the stored float, unchanged.
+    EXPECT_EQ(again->params.GR, 0.919f);
+    EXPECT_EQ(again->TrackBarGR->value(), 919);
 }
 
 // A close that cannot write (a full disk) says so, naming the file and the system's reason,

@@ -16,17 +16,17 @@ using DrawingTest = AppTest;
 TEST_F(DrawingTest, AHandlerDrawsAtOnceAndThePaintDrawsOnceMore) {
     auto form = OpenShown();
     // The first paint is done before counting starts, however late a busy machine brings it.
-    QTRY_VERIFY(form->passes.inPaint >= 1);
+    QTRY_VERIFY(form->Passes()->counts.inPaint >= 1);
     QCoreApplication::processEvents();
-    form->passes = {};
+    form->Passes()->counts = {};
     form->CornerButtonRedraw->click();
     // Finished when the handler returns, as the image export needs it.
-    EXPECT_EQ(form->passes.all, 1);
-    QTRY_COMPARE(form->passes.inPaint, 1);
+    EXPECT_EQ(form->Passes()->counts.all, 1);
+    QTRY_COMPARE(form->Passes()->counts.inPaint, 1);
     // And nothing feeds itself: the window stays quiet.
     QTest::qWait(200);
-    EXPECT_EQ(form->passes.inPaint, 1);
-    EXPECT_EQ(form->passes.all, 2);
+    EXPECT_EQ(form->Passes()->counts.inPaint, 1);
+    EXPECT_EQ(form->Passes()->counts.all, 2);
 }
 
 TEST_F(DrawingTest, EveryRepaintIsANewTreeWithARandomOptionOn) {

@@ -32,29 +32,29 @@ TEST_F(GrowthTest, GrowStopsAtTheLimitAndStillDraws) {
         form->params.ND = r.ND;
         form->settings.MaxNB = r.MaxNB;
         form->params.NB = r.before;
-        form->passes = {};
+        form->Passes()->counts = {};
         form->CornerButtonDraw->click();
         EXPECT_EQ(form->params.NB, r.after);
         EXPECT_EQ(form->EditNB->text(), QString::number(r.after));
-        EXPECT_EQ(form->passes.all, 1);
+        EXPECT_EQ(form->Passes()->counts.all, 1);
     }
 }
 
 TEST_F(GrowthTest, ShrinkStopsAtNoLevelsWithoutDrawing) {
     auto form = Open();
     form->params.NB = 1;
-    form->passes = {};
+    form->Passes()->counts = {};
     form->CornerButtonBack->click();
     EXPECT_EQ(form->params.NB, 0);
     EXPECT_EQ(form->EditNB->text(), "0");
-    EXPECT_EQ(form->passes.all, 1);
+    EXPECT_EQ(form->Passes()->counts.all, 1);
     EXPECT_TRUE(IsBlank(form->TreeBitmap()));
 
     form->EditNB->setText("marker");
     form->CornerButtonBack->click();
     EXPECT_EQ(form->params.NB, 0);
     EXPECT_EQ(form->EditNB->text(), "marker");  // not even the text is touched
-    EXPECT_EQ(form->passes.all, 1);
+    EXPECT_EQ(form->Passes()->counts.all, 1);
 
     form->params.NB = -3;  // a negative count from a slot: shrinking leaves it
     form->CornerButtonBack->click();
@@ -74,10 +74,10 @@ TEST_F(GrowthTest, TheWheelMovesOneLevelPerEventWhateverItsSize) {
     turn(-120 * 4);
     turn(-1);
     EXPECT_EQ(form->params.NB, 4);
-    form->passes = {};
+    form->Passes()->counts = {};
     turn(0);
     EXPECT_EQ(form->params.NB, 4);
-    EXPECT_EQ(form->passes.all, 0);
+    EXPECT_EQ(form->Passes()->counts.all, 0);
     EXPECT_EQ(form->EditNB->text(), "4");
 }
 
@@ -99,10 +99,10 @@ TEST_F(GrowthTest, TheWheelOverAnyControlGrowsTheTreeAndMovesNothing) {
         const int tw = form->TrackBarTW->value();
         const int gr = form->TrackBarGR->value();
         const int levels = form->params.NB;
-        form->passes = {};
+        form->Passes()->counts = {};
         turn(over, 120);
         EXPECT_EQ(form->params.NB, levels + 1);
-        EXPECT_EQ(form->passes.all, 1);  // one step, taken once
+        EXPECT_EQ(form->Passes()->counts.all, 1);  // one step, taken once
         turn(over, -120);
         EXPECT_EQ(form->params.NB, levels);
         EXPECT_EQ(form->TrackBarTW->value(), tw);

@@ -17,8 +17,8 @@ using HandlersTest = AppTest;
 TEST_F(HandlersTest, TrackBarsWriteTheirMemberAndBoxAndDrawOnce) {
     auto form = Open();
     struct Row {
-        QSlider* TForm1::*bar;
-        int position;
+        TrackBar* TForm1::*bar;
+        long double position;
         std::function<long double(const TreeParameters&)> member;
         long double expected;
         QLineEdit* TForm1::*box;
@@ -33,16 +33,21 @@ TEST_F(HandlersTest, TrackBarsWriteTheirMemberAndBoxAndDrawOnce) {
          "87.3"},
         {&TForm1::TrackBarGR, 1500, [](auto& p) { return p.GR; }, 1.5L, &TForm1::EditGR, "150.0"},
         {&TForm1::TrackBarCBL, 299, [](auto& p) { return p.CBL; }, 299, &TForm1::EditCBL, "299"},
+        // Positions between whole steps: halves go to the even neighbour, the rate keeps them.
+        {&TForm1::TrackBarTW, 20.5L, [](auto& p) { return p.TW; }, 20, &TForm1::EditTW, "20"},
+        {&TForm1::TrackBarTW, 21.5L, [](auto& p) { return p.TW; }, 22, &TForm1::EditTW, "22"},
+        {&TForm1::TrackBarGR, 873.4L, [](auto& p) { return p.GR; }, 873.4L / 1000, &TForm1::EditGR,
+         "87.3"},
     };
     for (const Row& r : rows) {
-        QSlider* bar = (*form).*r.bar;
+        TrackBar* bar = (*form).*r.bar;
         SCOPED_TRACE(bar->objectName().toStdString());
-        form->passes = {};
-        bar->setValue(r.position);
+        form->Passes()->counts = {};
+        bar->setPosition(r.position);
         EXPECT_EQ(r.member(form->params), r.expected);
         EXPECT_EQ(((*form).*r.box)->text(), r.text);
-        EXPECT_EQ(form->passes.all, 1);
-        EXPECT_EQ(form->passes.withTree, 1);
+        EXPECT_EQ(form->Passes()->counts.all, 1);
+        EXPECT_EQ(form->Passes()->counts.withTree, 1);
     }
 }
 
@@ -67,11 +72,11 @@ TEST_F(HandlersTest, RadioButtonsWriteTheirValueAndBothEndsOfASwitchDraw) {
     for (const Row& r : rows) {
         QRadioButton* button = (*form).*r.button;
         SCOPED_TRACE(button->objectName().toStdString());
-        form->passes = {};
+        form->Passes()->counts = {};
         button->click();
         EXPECT_EQ(form->params.*r.member, r.value);
         // The newly checked button and the one its group unchecked each draw.
-        EXPECT_EQ(form->passes.all, 2);
+        EXPECT_EQ(form->Passes()->counts.all, 2);
     }
 }
 
@@ -86,12 +91,12 @@ TEST_F(HandlersTest, CheckBoxesWriteTheirOption) {
     };
     for (const auto& [box, member] : rows) {
         SCOPED_TRACE(((*form).*box)->objectName().toStdString());
-        form->passes = {};
+        form->Passes()->counts = {};
         ((*form).*box)->click();
         EXPECT_TRUE(form->params.*member);
         ((*form).*box)->click();
         EXPECT_FALSE(form->params.*member);
-        EXPECT_EQ(form->passes.all, 2);
+        EXPECT_EQ(form->Passes()->counts.all, 2);
     }
 }
 
@@ -129,7 +134,7 @@ TEST_F(HandlersTest, PresetsSetEveryParameterAndDrawOneTreeAfterBlankOnes) {
     for (const Row& r : rows) {
         QPushButton* button = (*form).*r.button;
         SCOPED_TRACE(button->text().toStdString());
-        form->passes = {};
+        form->Passes()->counts = {};
         button->click();
         const TreeParameters& p = form->params;
         EXPECT_EQ(p.TW, r.p.TW);
@@ -151,8 +156,8 @@ TEST_F(HandlersTest, PresetsSetEveryParameterAndDrawOneTreeAfterBlankOnes) {
         EXPECT_EQ(form->EditGR->text(), r.gr);
         EXPECT_EQ(form->TrackBarTL->value(), r.p.TL);
         // Every control's own drawing stayed blank; the tree came once, at the end.
-        EXPECT_GT(form->passes.all, 1);
-        EXPECT_EQ(form->passes.withTree, 1);
+        EXPECT_GT(form->Passes()->counts.all, 1);
+        EXPECT_EQ(form->Passes()->counts.withTree, 1);
     }
 }
 
@@ -172,10 +177,10 @@ TEST_F(HandlersTest, SetControllerDrawsOnlyBlankPicturesAndRestoresTheCount) {
     auto form = Open();
     TreeParameters p{33, 200, 90, 80, 1.2L, 250, 9, true, 3, true, true, true, true, 1, 2};
     form->params = p;
-    form->passes = {};
+    form->Passes()->counts = {};
     form->SetController();
-    EXPECT_GT(form->passes.all, 10);  // almost every control moved
-    EXPECT_EQ(form->passes.withTree, 0);
+    EXPECT_GT(form->Passes()->counts.all, 10);  // almost every control moved
+    EXPECT_EQ(form->Passes()->counts.withTree, 0);
     EXPECT_TRUE(IsBlank(form->TreeBitmap()));
     EXPECT_EQ(form->params.NB, 9);
     EXPECT_EQ(form->EditNB->text(), "9");
@@ -189,13 +194,13 @@ TEST_F(HandlersTest, SetControllerDrawsOnlyBlankPicturesAndRestoresTheCount) {
 TEST_F(HandlersTest, IconShowsTheAboutMessageAndDrawsNothing) {
     auto form = OpenShown();
     QTest::qWait(20);
-    form->passes = {};
+    form->Passes()->counts = {};
     const QString text = AnswerMessageBox([&] { QTest::mouseClick(form->Image2, Qt::LeftButton); });
     const QString ideo(QChar(0x3000));
     EXPECT_EQ(text, ideo.repeated(3) + QString::fromUtf8("木を描くソフト Sylvanor for MacOSX") +
                         ideo.repeated(3) + "\r\n" + ideo.repeated(3) + " Sylvanor project" +
                         ideo.repeated(4));
-    EXPECT_EQ(form->passes.all - form->passes.inPaint, 0);
+    EXPECT_EQ(form->Passes()->counts.all - form->Passes()->counts.inPaint, 0);
 }
 
 TEST_F(HandlersTest, SaveLoadButtonOpensWhatIsInstalled) {

@@ -20,6 +20,14 @@ constexpr char kInside[] = "SYLVANOR_UNDER_XVFB";
 
 QString Tool(const char* name) { return QStandardPaths::findExecutable(QString::fromLatin1(name)); }
 
+int Patience(int ms) {
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+    return ms * 8;
+#else
+    return ms;
+#endif
+}
+
 QByteArray RunTool(const QString& program, const QStringList& args, int timeoutMs) {
     QProcess p;
     p.start(program, args);
@@ -55,7 +63,7 @@ void RunInnerTestsUnderXvfb(const QString& filter, const QString& screen, const 
     inner.setProcessEnvironment(env);
     inner.setProcessChannelMode(QProcess::MergedChannels);
     inner.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=" + filter});
-    ASSERT_TRUE(inner.waitForFinished(timeoutMs));
+    ASSERT_TRUE(inner.waitForFinished(Patience(timeoutMs)));
     const QByteArray output = inner.readAll();
     EXPECT_EQ(inner.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();

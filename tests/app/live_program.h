@@ -13,6 +13,10 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+/// `ms` stretched for a build with sanitizers, whose programs work several times slower: for
+/// waits on work to be done, never for the answers a test measures.
+int Patience(int ms);
+
 /// The full path of a tool on PATH, or empty.
 QString Tool(const char* name);
 

@@ -22,6 +22,11 @@ TEST(LiveWindow, ThePanelAnswersWhileALargeTreeIsWorkedOut) {
     RunInnerTestsUnderXvfb("LiveWindowInside.PanelAnswers*", "1024x768x24", {"xdotool"}, 180000);
 }
 
+TEST(LiveWindow, ALargeTreeShowsItsProgressAndFollowsAResize) {
+    RunInnerTestsUnderXvfb("LiveWindowInside.LargeTreeFollows*", "1400x1000x24", {"xdotool"},
+                           240000);
+}
+
 TEST(LiveWindow, AScreenScaledTwiceShowsASharpTree) {
     RunInnerTestsUnderXvfb("LiveWindowInside.Sharp*", "1800x1400x24", {"xdotool"}, 180000);
 }
@@ -60,7 +65,7 @@ protected:
     bool WaitForTree(const QRect& area, int timeoutMs) {
         QElapsedTimer clock;
         clock.start();
-        while (clock.elapsed() < timeoutMs) {
+        while (clock.elapsed() < Patience(timeoutMs)) {
             const QImage shot = GrabScreen(qgetenv("DISPLAY"), area);
             for (int y = 0; y < shot.height(); y += 2)
                 for (int x = 0; x < shot.width(); x += 2) {
@@ -119,11 +124,53 @@ TEST_F(LiveWindowInside, PanelAnswersWhileALargeTreeIsWorkedOut) {
     // And it comes, in the end.
     clock.restart();
     bool changed = false;
-    while (!changed && clock.elapsed() < 60000) {
+    while (!changed && clock.elapsed() < Patience(60000)) {
         QThread::msleep(100);
         changed = GrabScreen(qgetenv("DISPLAY"), tree) != before;
     }
     EXPECT_TRUE(changed) << "the large tree was never shown";
+}
+
+TEST_F(LiveWindowInside, LargeTreeFollowsAResizeAndShowsItsProgress) {
+    TreeParameters p = Preset('D');
+    p.NB = 11;
+    Start(p, 17);
+    ASSERT_TRUE(WaitForTree(QRect(0, 0, 800, 400), 60000)) << "no tree came up";
+    QThread::msleep(500);
+    const QByteArray display = qgetenv("DISPLAY");
+    // The 800 x 600 window at 0, 0: the image is 431 high, the bar lies in the 4 rows below it.
+    const QRect strip(0, 431, 800, 3);
+    const QImage idle = GrabScreen(display, strip);
+
+    Click(32 + 542 + 56, 435 + 5 + 12);  // grow to twelve levels: worked out aside
+    QThread::msleep(300);
+    EXPECT_NE(GrabScreen(display, strip), idle) << "no progress bar while the tree is worked out";
+
+    // Larger while it works: the paint at the new size asks for a pass at that size.
+    const QByteArray id = RunTool(Tool("xdotool"), {"search", "--name", "^Sylvanor for MacOSX$"});
+    ASSERT_FALSE(id.trimmed().isEmpty());
+    RunTool(Tool("xdotool"),
+            {"windowsize", QString::fromLatin1(id.trimmed().split('\n').first()), "1200", "800"});
+    QElapsedTimer clock;
+    clock.start();
+    // The trunk of the new picture stands at the middle of the wider window, on the picture's
+    // bottom row; the old picture had it at 400.
+    const QRect trunkFoot(590, 800 - 198 - 6, 20, 4);
+    bool moved = false;
+    while (!moved && clock.elapsed() < Patience(120000)) {
+        QThread::msleep(200);
+        const QImage foot = GrabScreen(display, trunkFoot);
+        moved = foot.pixelColor(10, 2).lightness() < 160;
+    }
+    EXPECT_TRUE(moved) << "the tree was not drawn again at the new size";
+    QThread::msleep(500);
+    // The bar is gone once the tree came: the rows below the image are the window's own again.
+    const QImage after = GrabScreen(display, QRect(0, 800 - 161 - 8, 1200, 3));
+    int barPixels = 0;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x) barPixels += after.pixel(x, y) != idle.pixel(0, 0);
+    EXPECT_EQ(barPixels, 0) << "the progress bar stayed after the tree came";
+    GrabScreen(display, QRect(0, 0, 1200, 800)).save(work.filePath("resized.png"));
 }
 
 TEST_F(LiveWindowInside, SharpOnAScreenScaledTwice) {

@@ -59,7 +59,7 @@ TEST_F(StartupTest, EmptyStoreShowsTheDefaultsNotTheDesignValues) {
     EXPECT_EQ(form->Image1->geometry(), QRect(0, 0, 800, 402));
 
     // One tree drawn: its trunk, 23 pixels thick, stands on the bitmap's bottom at x 400.
-    EXPECT_EQ(form->passes.withTree, 1);
+    EXPECT_EQ(form->Passes()->counts.withTree, 1);
     const QImage& bitmap = form->TreeBitmap();
     EXPECT_EQ(bitmap.size(), QSize(796, 402));
     EXPECT_EQ(bitmap.pixel(400, 380), 0xFF54300Eu);

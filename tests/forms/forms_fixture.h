@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "app/main_window.h"
+#include "app/pass_runner.h"
 #include "tree/tree_parameters.h"
 
 /// Calls `answer` once, from the event loop, with the first visible modal window of type T; for

@@ -91,7 +91,7 @@ TEST_F(ImageExport, EachFormatIsWrittenAtTheBitmapsOwnSize) {
     QCoreApplication::processEvents();  // pending paints, before the picture is taken
     const QImage bitmap = window->TreeBitmap();
     ASSERT_FALSE(bitmap.isNull());
-    const int passesBefore = window->passes.all;
+    const int passesBefore = window->Passes()->counts.all;
     // Start away from the first item so that choosing "jpeg" is a change too.
     Choose(4);
     for (const Case& c : cases) {
@@ -118,7 +118,7 @@ TEST_F(ImageExport, EachFormatIsWrittenAtTheBitmapsOwnSize) {
         }
     }
     // Nothing was drawn for the export, and nothing was shown.
-    EXPECT_EQ(window->passes.all, passesBefore);
+    EXPECT_EQ(window->Passes()->counts.all, passesBefore);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(form->isVisible());
 }

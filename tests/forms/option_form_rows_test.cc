@@ -173,12 +173,12 @@ TEST_F(OptionFormRows, ReadRedrawsTheMainWindowWhileTheWindowStaysOpen) {
     window->settings.TrColor = colourFromArgb(0xFF102030);
     const ApplicationSettings settingsBefore = window->settings;
     auto form = Open();
-    window->passes = PassCounts();
+    window->Passes()->counts = PassCounts();
 
     QTest::mouseClick(form->ButtonR[2], Qt::LeftButton);
 
     ExpectSameSlotParams(saved, window->params);
-    EXPECT_GE(window->passes.withTree, 1);
+    EXPECT_GE(window->Passes()->counts.withTree, 1);
     EXPECT_EQ(window->EditTW->text(), QString::number(saved.TW));
     EXPECT_EQ(window->settings.MaxNB, settingsBefore.MaxNB);
     EXPECT_EQ(window->settings.LeafSize, settingsBefore.LeafSize);
@@ -191,7 +191,7 @@ TEST_F(OptionFormRows, AClearedRowIsNotReadAlthoughTheStoreStillNamesIt) {
     Seed(2, Distinctive(), QStringLiteral("Elm"));
     auto form = Open();
     const TreeParameters before = window->params;
-    window->passes = PassCounts();
+    window->Passes()->counts = PassCounts();
 
     QTest::mouseClick(form->ButtonClear[1], Qt::LeftButton);
     QTest::mouseClick(form->ButtonR[1], Qt::LeftButton);
@@ -199,7 +199,7 @@ TEST_F(OptionFormRows, AClearedRowIsNotReadAlthoughTheStoreStillNamesIt) {
     EXPECT_EQ(form->Edit[1]->text(), QString());
     EXPECT_EQ(StoredNames()[1], QStringLiteral("Elm"));
     ExpectSameSlotParams(before, window->params);
-    EXPECT_EQ(window->passes.all, 0);
+    EXPECT_EQ(window->Passes()->counts.all, 0);
 }
 
 TEST_F(OptionFormRows, EveryClosingStoresTheNamesAndKeepsAClearedSlotsParameters) {
