@@ -48,7 +48,9 @@ QString TForm1::SaveTreeAs(const QString& path, int scale, bool transparent) {
     options.format = format->name;
     options.scale = scale;
     if (transparent) options.background = 0u;
-    const PassRecipe& recipe = TreeRecipe();
+    // The recipe says what the picture is shown on, so it is drawn again on the same.
+    PassRecipe recipe = TreeRecipe();
+    recipe.background = options.background;
     // The operations of the picture shown, replayed at the scale: as sharp as the screen's.
     QByteArray bytes;
     if (const QString reason = EncodePicture(passRunner->picture(), &recipe, options, bytes);
