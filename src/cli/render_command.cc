@@ -17,6 +17,7 @@
 #include "export/atomic_write.h"
 #include "export/gif_writer.h"
 #include "export/image_file_writer.h"
+#include "export/native_name.h"
 #include "export/picture_file.h"
 #include "export/picture_formats.h"
 #include "export/picture_recipe.h"
@@ -286,7 +287,7 @@ private:
         // The progress line shares the terminal: the name starts on a line of its own.
         if (progressLine) progressLine->Clear();
         const QString problem =
-            WriteAllTo(io.out, (name + "\n").toUtf8(), QStringLiteral("standard output"));
+            WriteAllTo(io.out, BytesOfName(name + "\n"), QStringLiteral("standard output"));
         return problem.isEmpty() ? QString() : "write error: " + problem;
     }
 

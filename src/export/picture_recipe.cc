@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/picture_recipe.h"
 
+#include <fcntl.h>
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
+#include "export/native_name.h"
 #include "export/picture_formats.h"
 #include "tree/recipe_text.h"
 
@@ -29,8 +34,18 @@ QString ReadPictureRecipe(const QString& path, PassRecipe& recipe) {
     auto failure = [&](const QString& reason) { return Failure(path, reason); };
     QFile file;
     const bool standardInput = path == QLatin1String("-");
-    const bool opened = standardInput ? file.open(stdin, QIODevice::ReadOnly)
-                                      : (file.setFileName(path), file.open(QIODevice::ReadOnly));
+    bool opened = false;
+    if (standardInput) {
+        opened = file.open(stdin, QIODevice::ReadOnly);
+    } else if (HoldsRawBytes(path)) {
+        // A name that is not UTF-8 is opened on its own bytes (native_name.h).
+        const int fd = ::open(BytesOfName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return failure(QString::fromLocal8Bit(std::strerror(errno)));
+        opened = file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    } else {
+        file.setFileName(path);
+        opened = file.open(QIODevice::ReadOnly);
+    }
     if (!opened) return failure(file.errorString());
     // Held to the cap while reading, whatever size the file claims: a device or a pipe has none.
     QByteArray bytes;

@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QTextStream>
 #include <algorithm>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "cli/render_command.h"
@@ -304,4 +306,24 @@ TEST_F(RenderTest, PipesDevicesAndAFullStandardOutput) {
     ASSERT_TRUE(piped.waitForFinished(60000));
     EXPECT_EQ(piped.exitCode(), 0) << piped.readAllStandardError().toStdString();
     EXPECT_EQ(Picture("again.png"), Picture("from-fifo.png"));
+}
+
+// A file name is bytes: one that is not UTF-8 is written, printed and read back as it came.
+TEST_F(RenderTest, FileNamesThatAreNotUtf8KeepTheirBytes) {
+    const std::string folder = dir.path().toStdString();
+    const std::string name = folder + "/bad\xff.png";
+    QProcess p;
+    p.start("sh",
+            {"-c",
+             "cd \"$1\" && \"$0\" --defaults --seed 1 --size 40x30 -o \"$(printf 'bad\\377.png')\""
+             " && \"$0\" --recipe \"$(printf 'bad\\377.png')\" -o again.png",
+             RendererPath(), dir.path()});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(p.readAllStandardOutput().toStdString(), "bad\xff.png\nagain.png\n");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Sylvanor.conf", "again.png", "bad\xff.png"}));
 }
