@@ -36,7 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const SettingsTextCheck check = CheckSettingsText(bytes);
     for (const SettingsProblem& problem : check.problems) {
         (void)ProblemInEnglish(problem);
-        (void)ProblemInJapanese(problem);
     }
     (void)ProblemsInEnglish(check.problems, check.problemCount);
 

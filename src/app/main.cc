@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Program start: seed the generator once, make the application (or say in one line why there
-// is no window to show), give it its name, version and icon, create the one main window, run
-// the event loop until it closes.
+// is no window to show), give it its name, version and icon, put its texts and Qt's own in the
+// desktop's language, create the one main window, run the event loop until it closes.
 #include <QApplication>
 #include <QString>
 #include <cstdio>
@@ -9,14 +9,16 @@
 
 #include "app/command_line.h"
 #include "app/main_window.h"
+#include "app/shown_texts.h"
 #include "app/tree_icon.h"
+#include "app/window_language.h"
 #include "forms/option_form_opener.h"
 #include "tree/random.h"
 
 namespace {
 
 /// The desktop entry, the icons and the metainfo are installed under this name.
-constexpr char kDesktopFileName[] = "org.sylvanor.Sylvanor";
+constexpr char kDesktopFileName[] = "org.sylvanor.sylvanor";
 
 void NoWindow(const QString& reason) {
     std::fprintf(stderr,
@@ -71,6 +73,14 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Sylvanor"));
     QGuiApplication::setDesktopFileName(QLatin1String(kDesktopFileName));
     QApplication::setWindowIcon(TreeWindowIcon());
+    // Before the first window: every text is translated as it is made. A missing translation of
+    // Qt's own leaves its dialogs in English, which is no reason to refuse to start.
+    if (!InstallTranslators(DesktopLanguage()))
+        std::fprintf(stderr,
+                     "sylvanor: Qt's own translations are missing; its dialogs stay in "
+                     "English\n");
+
+    RecordShownTextsIfAsked();
 
     TForm1 form;
     InstallOptionFrmOpener(form);

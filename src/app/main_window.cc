@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/busy_bar.h"
+#include "app/failure_text.h"
 #include "app/pass_runner.h"
 #include "app/restored_geometry.h"
 #include "app/settings_not_saved.h"
@@ -45,14 +46,16 @@ TForm1::~TForm1() {
 }
 
 void TForm1::FormCreate() {
-    setWindowTitle(QStringLiteral("Sylvanor for MacOSX"));
+    setWindowTitle(tr("Sylvanor for MacOSX"));
 
     StartupState state;
     {
         SettingsStore store;
         state = ReadStartupState(store);
     }
-    startupWarnings = state.warnings;
+    if (state.fileTrouble) startupWarnings << FailureText::SettingsTrouble(*state.fileTrouble);
+    for (const ColourNotConverted& colour : state.badColours)
+        startupWarnings << FailureText::Colour(colour);
 
     // The frame opens where it was stored as long as it can be reached there, at a size it
     // keeps: a stored size below the smallest would spring back while the window is being
@@ -185,7 +188,7 @@ void TForm1::ShowBusy(bool busy) {
 void TForm1::FormClose() {
     SettingsStore store;
     WriteClosingState(store, WindowPlacement{x(), y(), OuterWidth(), OuterHeight()}, params);
-    if (const std::optional<QString>& failure = store.writeFailure()) {
+    if (const std::optional<WriteFailure>& failure = store.writeFailure()) {
         TellSettingsNotSaved(this, UnsavedSettings::Window, store.fileName(), *failure);
     }
 }
@@ -209,8 +212,8 @@ void TForm1::showEvent(QShowEvent* event) {
 void TForm1::ShowStartupWarnings() {
     auto* box =
         new QMessageBox(QMessageBox::Warning, windowTitle(),
-                        QStringLiteral("保存された設定の一部をそのまま使えませんでした。\n\n") +
-                            startupWarnings.join(QLatin1Char('\n')),
+                        tr("保存された設定の一部をそのまま使えませんでした。") +
+                            QStringLiteral("\n\n") + startupWarnings.join(QLatin1Char('\n')),
                         QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("StartupWarnings"));
     box->setAttribute(Qt::WA_DeleteOnClose);

@@ -92,7 +92,8 @@ public:
     /// Asks where, then saves the tree as an image or SVG, `scale` times as large (drawn
     /// again at that size, not enlarged), on white or transparent, its recipe inside.
     void SaveTree(int scale, bool transparent);
-    /// The same without asking; returns the empty text or what went wrong.
+    /// The same without asking; returns the empty text or what went wrong, in the window's
+    /// language.
     QString SaveTreeAs(const QString& path, int scale, bool transparent);
 
     TreeParameters params;         ///< TW, TL, BL, BW, GR, CBL, NB and the options

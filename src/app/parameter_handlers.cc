@@ -153,7 +153,7 @@ void TForm1::Button4Click() { ApplyPreset(Preset('D')); }
 
 QString AboutMessage() {
     const QString ideo(QChar(0x3000));
-    return ideo.repeated(3) + QStringLiteral("木を描くソフト Sylvanor for MacOSX") +
+    return ideo.repeated(3) + TForm1::tr("木を描くソフト Sylvanor for MacOSX") +
            ideo.repeated(3) + QStringLiteral("\r\n") + ideo.repeated(3) +
            QStringLiteral(" Sylvanor project") + ideo.repeated(4);
 }

@@ -38,11 +38,26 @@ QFrame* MakePanel(QWidget* parent, const char* name, int x, int y, int w, int h)
     return panel;
 }
 
-/// Labels take the size their text needs, so every text shows whole.
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int x, int y) {
+/// Takes the size its text needs. The panel's places are fixed and a translation may be longer
+/// than the text they were made for: a text wider than the room the design leaves it before
+/// its neighbour is set a little smaller, down to 85% of the panel's size, rather than run into
+/// that neighbour.
+void FitInto(QWidget* w, int room) {
+    w->adjustSize();
+    QFont font = w->font();
+    const qreal normal = font.pointSizeF();
+    while (w->sizeHint().width() > room && normal > 0 && font.pointSizeF() > normal * 0.85) {
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+        w->setFont(font);
+        w->adjustSize();
+    }
+}
+
+/// A label at its place, its text whole within `room` pixels.
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int x, int y, int room) {
     auto* label = Named(new QLabel(text, parent), name);
     label->move(x, y);
-    label->adjustSize();
+    FitInto(label, room);
     return label;
 }
 
@@ -67,11 +82,12 @@ TrackBar* MakeTrackBar(QWidget* parent, const char* name, int x, int y, int min,
     return bar;
 }
 
+/// A check box or radio button at its place, its text whole within `room` pixels.
 template <typename B>
-B* MakeToggle(QWidget* parent, const char* name, const QString& text, int x, int y) {
+B* MakeToggle(QWidget* parent, const char* name, const QString& text, int x, int y, int room) {
     auto* button = Named(new B(text, parent), name);
     button->move(x, y);
-    button->adjustSize();
+    FitInto(button, room);
     return button;
 }
 
@@ -118,12 +134,12 @@ void TForm1::BuildPanel() {
     Image2->setAlignment(Qt::AlignCenter);
     Image2->setGeometry(8, 8, 33, 33);
 
-    Label1 = MakeLabel(p, "Label1", QStringLiteral("幹の太さ"), 50, 10);
-    Label2 = MakeLabel(p, "Label2", QStringLiteral("幹の長さ"), 50, 35);
-    Label3 = MakeLabel(p, "Label3", QStringLiteral("左右の枝の長さ(%)"), 50, 60);
-    Label4 = MakeLabel(p, "Label4", QStringLiteral("次の枝の角度"), 50, 85);
-    Label5 = MakeLabel(p, "Label5", QStringLiteral("次の角度の変化(%)"), 50, 110);
-    Label6 = MakeLabel(p, "Label6", QStringLiteral("真ん中の枝長(%)"), 50, 135);
+    Label1 = MakeLabel(p, "Label1", tr("幹の太さ"), 50, 10, 126);
+    Label2 = MakeLabel(p, "Label2", tr("幹の長さ"), 50, 35, 126);
+    Label3 = MakeLabel(p, "Label3", tr("左右の枝の長さ(%)"), 50, 60, 126);
+    Label4 = MakeLabel(p, "Label4", tr("次の枝の角度"), 50, 85, 126);
+    Label5 = MakeLabel(p, "Label5", tr("次の角度の変化(%)"), 50, 110, 126);
+    Label6 = MakeLabel(p, "Label6", tr("真ん中の枝長(%)"), 50, 135, 126);
 
     EditTW = MakeValueBox(p, "EditTW", QStringLiteral("20"), 180, 7, 37, 22);
     EditTL = MakeValueBox(p, "EditTL", QStringLiteral("120"), 180, 32, 37, 22);
@@ -140,33 +156,33 @@ void TForm1::BuildPanel() {
     TrackBarCBL = MakeTrackBar(p, "TrackBarCBL", 222, 135, 10, 300, 115);
 
     Panel1 = MakePanel(p, "Panel1", 356, 8, 141, 45);
-    RadioButtonLF = MakeToggle<QRadioButton>(Panel1, "RadioButtonLF", QStringLiteral("緑葉"), 1, 3);
-    RadioButtonLF2 =
-        MakeToggle<QRadioButton>(Panel1, "RadioButtonLF2", QStringLiteral("紅葉"), 72, 3);
-    RadioButtonFW = MakeToggle<QRadioButton>(Panel1, "RadioButtonFW", QStringLiteral("花"), 1, 23);
-    CheckBoxLFOn = MakeToggle<QCheckBox>(Panel1, "CheckBoxLFOn", QStringLiteral("付ける"), 73, 23);
+    RadioButtonLF = MakeToggle<QRadioButton>(Panel1, "RadioButtonLF", tr("緑葉"), 1, 3, 71);
+    RadioButtonLF2 = MakeToggle<QRadioButton>(Panel1, "RadioButtonLF2", tr("紅葉"), 72, 3, 68);
+    RadioButtonFW = MakeToggle<QRadioButton>(Panel1, "RadioButtonFW", tr("花"), 1, 23, 72);
+    CheckBoxLFOn = MakeToggle<QCheckBox>(Panel1, "CheckBoxLFOn", tr("付ける"), 73, 23, 67);
 
-    CheckBoxBLV = MakeToggle<QCheckBox>(p, "CheckBoxBLV", QStringLiteral("長さのゆらぎ"), 353, 56);
-    CheckBoxBWV =
-        MakeToggle<QCheckBox>(p, "CheckBoxBWV", QStringLiteral("広がりのゆらぎ"), 353, 76);
-    CheckBoxRD = MakeToggle<QCheckBox>(p, "CheckBoxRD", QStringLiteral("時々枝が折れる"), 460, 56);
-    CheckBoxWB = MakeToggle<QCheckBox>(p, "CheckBoxWB", QStringLiteral("枝がくねる"), 460, 76);
+    CheckBoxBLV = MakeToggle<QCheckBox>(p, "CheckBoxBLV", tr("長さのゆらぎ"), 353, 56, 105);
+    CheckBoxBWV = MakeToggle<QCheckBox>(p, "CheckBoxBWV", tr("広がりのゆらぎ"), 353, 76, 105);
+    CheckBoxRD = MakeToggle<QCheckBox>(p, "CheckBoxRD", tr("時々枝が折れる"), 460, 56, 133);
+    CheckBoxWB = MakeToggle<QCheckBox>(p, "CheckBoxWB", tr("枝がくねる"), 460, 76, 138);
 
     Panel3 = MakePanel(p, "Panel3", 356, 99, 232, 24);
-    RadioButton2Div =
-        MakeToggle<QRadioButton>(Panel3, "RadioButton2Div", QStringLiteral("枝2本"), 3, 3);
-    RadioButton3Div =
-        MakeToggle<QRadioButton>(Panel3, "RadioButton3Div", QStringLiteral("枝3本"), 72, 3);
-    RadioButtonLR =
-        MakeToggle<QRadioButton>(Panel3, "RadioButtonLR", QStringLiteral("左右交互"), 142, 3);
+    RadioButton2Div = MakeToggle<QRadioButton>(Panel3, "RadioButton2Div", tr("枝2本"), 3, 3, 67);
+    RadioButton3Div = MakeToggle<QRadioButton>(Panel3, "RadioButton3Div", tr("枝3本"), 72, 3, 68);
+    RadioButtonLR = MakeToggle<QRadioButton>(Panel3, "RadioButtonLR", tr("左右交互"), 142, 3, 86);
 
     Panel4 = MakePanel(p, "Panel4", 356, 130, 232, 24);
-    RadioButtonUp =
-        MakeToggle<QRadioButton>(Panel4, "RadioButtonUp", QStringLiteral("枝上向き"), 3, 3);
-    RadioButtonDown =
-        MakeToggle<QRadioButton>(Panel4, "RadioButtonDown", QStringLiteral("下向き"), 86, 3);
-    RadioButtonNorm =
-        MakeToggle<QRadioButton>(Panel4, "RadioButtonNorm", QStringLiteral("普通"), 160, 3);
+    RadioButtonUp = MakeToggle<QRadioButton>(Panel4, "RadioButtonUp", tr("枝上向き"), 3, 3, 81);
+    RadioButtonDown = MakeToggle<QRadioButton>(Panel4, "RadioButtonDown", tr("下向き"), 86, 3, 72);
+    RadioButtonNorm = MakeToggle<QRadioButton>(Panel4, "RadioButtonNorm", tr("普通"), 160, 3, 70);
+
+    // Their texts are short to fit the panel; what each does is told on pointing at it.
+    RadioButton2Div->setToolTip(tr("分かれ目ごとに枝を2本出します"));
+    RadioButton3Div->setToolTip(tr("分かれ目ごとに枝を3本出します"));
+    RadioButtonLR->setToolTip(tr("分かれ目ごとに枝を1本、左右交互に出します"));
+    RadioButtonUp->setToolTip(tr("枝を上に曲げます"));
+    RadioButtonDown->setToolTip(tr("枝を下に曲げます"));
+    RadioButtonNorm->setToolTip(tr("枝を曲げません"));
 
     LeafGroup = Group(this, {RadioButtonLF, RadioButtonLF2, RadioButtonFW});
     DivisionGroup = Group(this, {RadioButton2Div, RadioButton3Div, RadioButtonLR});
@@ -174,21 +190,21 @@ void TForm1::BuildPanel() {
 
     EditNB = MakeValueBox(p, "EditNB", QStringLiteral("0"), 502, 17, 33, 22);
     // The three tree buttons keep keyboard focus, so the tree can be grown from the keyboard.
-    CornerButtonDraw = MakeButton(p, "CornerButtonDraw", QStringLiteral("枝を増やす"), 542, 5, 113,
-                                  24, true, true);
-    CornerButtonBack = MakeButton(p, "CornerButtonBack", QStringLiteral("枝を減らす"), 542, 32, 113,
-                                  24, true, true);
-    CornerButtonRedraw = MakeButton(p, "CornerButtonRedraw", QStringLiteral("書き直す"), 660, 18,
-                                    70, 22, true, true);
+    CornerButtonDraw =
+        MakeButton(p, "CornerButtonDraw", tr("枝を増やす"), 542, 5, 113, 24, true, true);
+    CornerButtonBack =
+        MakeButton(p, "CornerButtonBack", tr("枝を減らす"), 542, 32, 113, 24, true, true);
+    CornerButtonRedraw =
+        MakeButton(p, "CornerButtonRedraw", tr("書き直す"), 660, 18, 70, 22, true, true);
 
-    Label7 = MakeLabel(p, "Label7", QStringLiteral("プリセット："), 595, 65);
-    Button1 = MakeButton(p, "Button1", QStringLiteral("A"), 600, 82, 28, 22, false);
-    Button2 = MakeButton(p, "Button2", QStringLiteral("B"), 632, 82, 28, 22, false);
-    Button3 = MakeButton(p, "Button3", QStringLiteral("C"), 664, 82, 28, 22, false);
-    Button4 = MakeButton(p, "Button4", QStringLiteral("D"), 696, 82, 28, 22, false);
-    Label8 = MakeLabel(p, "Label8", QStringLiteral("ユーザ設定："), 594, 114);
-    CornerButtonOption = MakeButton(p, "CornerButtonOption", QStringLiteral("保存／読み込み"), 602,
-                                    131, 120, 22, false, true);
+    Label7 = MakeLabel(p, "Label7", tr("プリセット："), 595, 65, 140);
+    Button1 = MakeButton(p, "Button1", tr("A"), 600, 82, 28, 22, false);
+    Button2 = MakeButton(p, "Button2", tr("B"), 632, 82, 28, 22, false);
+    Button3 = MakeButton(p, "Button3", tr("C"), 664, 82, 28, 22, false);
+    Button4 = MakeButton(p, "Button4", tr("D"), 696, 82, 28, 22, false);
+    Label8 = MakeLabel(p, "Label8", tr("ユーザ設定："), 594, 114, 141);
+    CornerButtonOption =
+        MakeButton(p, "CornerButtonOption", tr("保存／読み込み"), 602, 131, 120, 22, false, true);
 }
 
 void TForm1::ConnectHandlers() {

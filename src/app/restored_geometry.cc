@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/restored_geometry.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -21,7 +22,8 @@ RestoredGeometry RestoredFrame(const WindowPlacement& stored, const std::vector<
     const int64_t w = Clamp(stored.Width, kSmallestOuterWidth, kLargestRestoredSide);
     const int64_t h = Clamp(stored.Height, kSmallestOuterHeight, kLargestRestoredSide);
     if (stored.Width > kLargestRestoredSide || stored.Height > kLargestRestoredSide) {
-        restored.warning = QStringLiteral(
+        restored.warning = QCoreApplication::translate(
+                               "RestoredGeometry",
                                "保存されたウィンドウの大きさ %1 × %2 はどの画面よりも大きいため、"
                                "幅と高さを %3 ピクセルまでにして開きました。")
                                .arg(stored.Width)

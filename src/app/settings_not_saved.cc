@@ -1,17 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/settings_not_saved.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QWidget>
 
+#include "app/failure_text.h"
+
 void TellSettingsNotSaved(QWidget* parent, UnsavedSettings what, const QString& file,
-                          const QString& reason) {
+                          const WriteFailure& failure) {
     const QString text =
         (what == UnsavedSettings::Window
-             ? QStringLiteral("今回の設定を保存できませんでした。")
-             : QStringLiteral("木の名前の変更を保存できませんでした。")) +
-        QStringLiteral("\n\nファイル：%1\n理由：%2\n\n前に保存した内容はそのまま残っています。")
-            .arg(file, reason);
+             ? QCoreApplication::translate("SettingsNotSaved", "今回の設定を保存できませんでした。")
+             : QCoreApplication::translate("SettingsNotSaved",
+                                           "木の名前の変更を保存できませんでした。")) +
+        QStringLiteral("\n\n") +
+        QCoreApplication::translate(
+            "SettingsNotSaved",
+            "ファイル：%1\n理由：%2\n\n前に保存した内容はそのまま残っています。")
+            .arg(file, FailureText::Write(failure));
     QMessageBox box(QMessageBox::Critical, parent ? parent->windowTitle() : QString(), text,
                     QMessageBox::Ok, parent);
     box.setObjectName(QStringLiteral("SettingsNotSaved"));

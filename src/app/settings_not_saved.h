@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include "store/write_failure.h"
+
 class QWidget;
 
 /// What could not be saved, for the message's first words.
@@ -14,7 +16,7 @@ enum class UnsavedSettings {
     SlotNames,  ///< the saved trees' names, at the close of the save/load window
 };
 
-/// Shows an error box over `parent` naming the file and the system's reason, in Japanese like
-/// the rest of the window, and waits until it is dismissed.
+/// Shows an error box over `parent` naming the file and the reason, in the window's language,
+/// and waits until it is dismissed.
 void TellSettingsNotSaved(QWidget* parent, UnsavedSettings what, const QString& file,
-                          const QString& reason);
+                          const WriteFailure& failure);

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 
+#include "app/failure_text.h"
 #include "app/main_window.h"
 #include "app/pass_runner.h"
 #include "export/atomic_write.h"
@@ -42,21 +43,26 @@ void TForm1::CopyPicture() { QGuiApplication::clipboard()->setImage(TreeBitmap()
 
 QString TForm1::SaveTreeAs(const QString& path, int scale, bool transparent) {
     const PictureFormat* format = FormatOfFile(path);
-    if (!format)
-        return QStringLiteral("Cannot save \"%1\": %2").arg(path, UnknownFormatReason(path));
     PictureOptions options;
-    options.format = format->name;
-    options.scale = scale;
-    if (transparent) options.background = 0u;
-    // The recipe says what the picture is shown on, so it is drawn again on the same.
-    PassRecipe recipe = TreeRecipe();
-    recipe.background = options.background;
-    // The operations of the picture shown, replayed at the scale: as sharp as the screen's.
-    QByteArray bytes;
-    if (const QString reason = EncodePicture(passRunner->picture(), &recipe, options, bytes);
-        !reason.isEmpty())
-        return QStringLiteral("Cannot save \"%1\": %2").arg(path, reason);
-    return WriteFileAtomically(path, bytes);
+    std::optional<FileFailure> failure;
+    if (!format) {
+        failure = SaveImage(QImage(), path);  // names the extension
+    } else {
+        options.format = format->name;
+        options.scale = scale;
+        if (transparent) options.background = 0u;
+        // The recipe says what the picture is shown on, so it is drawn again on the same.
+        PassRecipe recipe = TreeRecipe();
+        recipe.background = options.background;
+        // The operations of the picture shown, replayed at the scale: as sharp as the screen's.
+        QByteArray bytes;
+        failure = PictureBytes(passRunner->picture(), &recipe, options, bytes);
+        if (failure)
+            failure->file = path;
+        else
+            failure = ReplaceFile(path, bytes);
+    }
+    return failure ? FailureText::File(*failure) : QString();
 }
 
 void TForm1::SaveTree(int scale, bool transparent) {
@@ -65,7 +71,7 @@ void TForm1::SaveTree(int scale, bool transparent) {
     // Saving without a background offers only the formats that keep it.
     QString chosen = FileDialogEntry(*FormatOfFile(proposed));
     QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("この木を保存"), proposed,
+        this, tr("この木を保存"), proposed,
         FileDialogFilter(transparent ? KeepsTransparency : nullptr), &chosen);
     if (path.isEmpty()) return;
     // A name typed without an extension takes the chosen format's, as save dialogs do.
@@ -75,14 +81,15 @@ void TForm1::SaveTree(int scale, bool transparent) {
     if (!AgreedToWhite(this, path, transparent)) return;
     if (const QString error = SaveTreeAs(path, scale, transparent); !error.isEmpty())
         QMessageBox::critical(this, windowTitle(),
-                              QStringLiteral("保存できませんでした。\n\n") + error);
+                              tr("保存できませんでした。") + QStringLiteral("\n\n") + error);
 }
 
 bool TForm1::OpenRecipeFrom(const QString& path) {
     PassRecipe recipe;
-    if (const QString error = ReadPictureRecipe(path, recipe); !error.isEmpty()) {
+    if (const std::optional<FileFailure> failure = RecipeInPicture(path, recipe)) {
         auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(),
-                                    QStringLiteral("この画像からは木を開けません。\n\n") + error,
+                                    tr("この画像からは木を開けません。") + QStringLiteral("\n\n") +
+                                        FailureText::File(*failure),
                                     QMessageBox::Ok, this);
         box->setObjectName(QStringLiteral("RecipeRefused"));
         box->setAttribute(Qt::WA_DeleteOnClose);
@@ -95,7 +102,7 @@ bool TForm1::OpenRecipeFrom(const QString& path) {
 
 void TForm1::OpenRecipeFile() {
     const QString path = QFileDialog::getOpenFileName(
-        this, QStringLiteral("レシピを開く"), QString(),
-        QStringLiteral("画像 (*.%1)").arg(ExtensionList(QStringLiteral(" *."))));
+        this, tr("レシピを開く"), QString(),
+        tr("画像 (%1)").arg("*." + ExtensionList(QStringLiteral(" *."))));
     if (!path.isEmpty()) OpenRecipeFrom(path);
 }

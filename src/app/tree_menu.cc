@@ -16,31 +16,31 @@ TreeMenu::TreeMenu(TForm1& w) : QObject(&w), menu(new QMenu(&w)), window(w) {
         return action;
     };
 
-    copy = add(menu, QStringLiteral("コピー"), [this] { window.CopyPicture(); });
+    copy = add(menu, tr("コピー"), [this] { window.CopyPicture(); });
     copy->setShortcut(QKeySequence::Copy);
 
-    QMenu* save = menu->addMenu(QStringLiteral("この木を保存"));
+    QMenu* save = menu->addMenu(tr("この木を保存"));
     const int scales[3] = {1, 2, 4};
-    const QString names[3] = {QStringLiteral("等倍で保存…"), QStringLiteral("2倍で保存…"),
-                              QStringLiteral("4倍で保存…")};
+    const QString names[3] = {tr("等倍で保存…"), tr("2倍で保存…"),
+                              tr("4倍で保存…")};
     for (int i = 0; i < 3; ++i) {
         const int scale = scales[i];
         saveAt[i] = add(save, names[i],
                         [this, scale] { window.SaveTree(scale, transparent->isChecked()); });
     }
     save->addSeparator();
-    transparent = save->addAction(QStringLiteral("背景を透明にする"));
+    transparent = save->addAction(tr("背景を透明にする"));
     transparent->setCheckable(true);
 
-    openRecipe = add(menu, QStringLiteral("レシピを開く…"), [this] { window.OpenRecipeFile(); });
+    openRecipe = add(menu, tr("レシピを開く…"), [this] { window.OpenRecipeFile(); });
     menu->addSeparator();
-    undo = add(menu, QStringLiteral("元に戻す"), [this] { window.Undo(); });
+    undo = add(menu, tr("元に戻す"), [this] { window.Undo(); });
     undo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
-    redo = add(menu, QStringLiteral("やり直す"), [this] { window.Redo(); });
+    redo = add(menu, tr("やり直す"), [this] { window.Redo(); });
     redo->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     menu->addSeparator();
-    steady = menu->addAction(QStringLiteral("形を保つ"));
+    steady = menu->addAction(tr("形を保つ"));
     steady->setCheckable(true);
     connect(steady, &QAction::toggled, this, [this](bool on) { window.SetSteadyShape(on); });
 

@@ -7,13 +7,29 @@
 #include <new>
 
 #include "export/atomic_write.h"
+#include "export/bmp_gap.h"
+#include "export/gif_writer.h"
 #include "export/on_white.h"
 #include "export/picture_recipe.h"
+#include "export/tiff_description.h"
 
 namespace {
 
-QString Failure(const QString& path, const QString& reason) {
-    return QStringLiteral("Cannot save \"%1\": %2").arg(path, reason);
+/// What EncodeWithQt says when the picture could not be copied for the encoder.
+constexpr char kNoMemoryToPrepare[] = "not enough memory to prepare the picture";
+
+FileFailure Failure(FileFailureKind kind, const QString& detail = QString()) {
+    FileFailure failure;
+    failure.kind = kind;
+    failure.detail = detail;
+    return failure;
+}
+
+FileFailure NoMemory(const QImage& image) {
+    FileFailure failure = Failure(FileFailureKind::NoMemory);
+    failure.width = image.width();
+    failure.height = image.height();
+    return failure;
 }
 
 bool IsOpaque(const QImage& image) {
@@ -36,71 +52,96 @@ QImage ForEncoder(const QImage& image, bool keepsAlpha) {
     return image.hasAlphaChannel() ? OnWhite(image) : image;
 }
 
+std::optional<FileFailure> Encode(const QImage& image, const ImageEncoding& encoding,
+                                  QByteArray& encoded) {
+    if (image.isNull()) return Failure(FileFailureKind::EmptyPicture);
+    const PictureFormat* format = FormatNamed(encoding.format);
+    if (!format || !format->writeImage) return Failure(FileFailureKind::NoEncoder, encoding.format);
+    const QByteArray qtFormat = encoding.format.toLatin1();
+    if (encoding.format != QLatin1String("gif") &&
+        !QImageWriter::supportedImageFormats().contains(qtFormat))
+        return Failure(FileFailureKind::NoEncoder, encoding.format);
+    // The encoders' own reasons are English words for the renderer; the window says only which
+    // format could not be made.
+    const QString reason = format->writeImage(image, encoding, encoded);
+    if (reason.isEmpty()) return std::nullopt;
+    if (reason == QLatin1String(kNoMemoryToPrepare)) return NoMemory(image);
+    return Failure(FileFailureKind::EncoderFailed, reason);
+}
+
 }  // namespace
+
+QString ImageFormatForFile(const QString& path) {
+    const PictureFormat* format = FormatOfFile(path);
+    return format && format->writeImage ? format->name : QString();
+}
 
 QString EncodeWithQt(const QImage& image, const ImageEncoding& encoding, bool keepsAlpha,
                      bool textInImage, QByteArray& encoded) {
-    const QByteArray qtFormat = encoding.format.toLatin1();
-    if (!QImageWriter::supportedImageFormats().contains(qtFormat))
-        return QStringLiteral(
-                   "no %1 encoder is installed (the Qt image format plugins are missing)")
-            .arg(encoding.format.toUpper());
     // The encoders write into memory first: some of them seek back to patch headers, and a
     // finished picture in memory is written to its file in one go that reports every failure.
     QBuffer buffer(&encoded);
     buffer.open(QIODevice::WriteOnly);
     QImage prepared = ForEncoder(image, keepsAlpha);
-    if (prepared.isNull()) return QStringLiteral("not enough memory to prepare the picture");
+    if (prepared.isNull()) return QLatin1String(kNoMemoryToPrepare);
     if (textInImage && !encoding.recipe.isEmpty())
         prepared.setText(QLatin1String(kRecipeKey), encoding.recipe);
-    QImageWriter writer(&buffer, qtFormat);
+    QImageWriter writer(&buffer, encoding.format.toLatin1());
     if (encoding.quality >= 0) writer.setQuality(encoding.quality);
     if (!writer.write(prepared)) return writer.errorString();
     return QString();
 }
 
-QString UnknownFormatReason(const QString& path) {
-    if (FormatOfFile(path)) return QString();
-    const QString ext = QFileInfo(path).suffix();
-    return ext.isEmpty() ? QStringLiteral("the name has no extension to choose a format by (%1)")
-                               .arg(ExtensionList())
-                         : QStringLiteral("the extension \".%1\" names no supported format (%2)")
-                               .arg(ext, ExtensionList());
-}
-
-QString EncodeImage(const QImage& image, const ImageEncoding& encoding, QByteArray& encoded) {
+std::optional<FileFailure> ImageBytes(const QImage& image, const ImageEncoding& encoding,
+                                      QByteArray& encoded) {
     encoded.clear();
     try {
-        const PictureFormat* format = FormatNamed(encoding.format);
-        QString reason;
-        if (image.isNull())
-            reason = QStringLiteral("the picture is empty");
-        else if (!format || !format->writeImage)
-            reason = QStringLiteral("%1 is no format of pixels").arg(encoding.format.toUpper());
-        else
-            reason = format->writeImage(image, encoding, encoded);
-        if (!reason.isEmpty()) encoded.clear();
-        return reason;
+        std::optional<FileFailure> failure = Encode(image, encoding, encoded);
+        if (failure) encoded.clear();
+        return failure;
     } catch (const std::bad_alloc&) {
         encoded = QByteArray();
-        return QStringLiteral("not enough memory to encode a %1 x %2 picture")
-            .arg(image.width())
-            .arg(image.height());
+        return NoMemory(image);
     }
 }
 
-QString WriteImageFile(const QImage& image, const QString& path, const QString& recipe) {
-    if (const QString reason = UnknownFormatReason(path); !reason.isEmpty())
-        return Failure(path, reason);
+QString EncodeImage(const QImage& image, const ImageEncoding& encoding, QByteArray& encoded) {
+    const std::optional<FileFailure> failure = ImageBytes(image, encoding, encoded);
+    return failure ? FileFailureReasonInEnglish(*failure) : QString();
+}
+
+std::optional<FileFailure> SaveImage(const QImage& image, const QString& path,
+                                     const QString& recipe) {
+    const QString format = ImageFormatForFile(path);
+    if (format.isEmpty()) {
+        const QString ext = QFileInfo(path).suffix();
+        FileFailure failure = ext.isEmpty() ? Failure(FileFailureKind::NoExtension)
+                                            : Failure(FileFailureKind::UnknownExtension, ext);
+        failure.file = path;
+        return failure;
+    }
     ImageEncoding encoding;
-    encoding.format = FormatOfFile(path)->name;
+    encoding.format = format;
     encoding.recipe = recipe;
-    return WriteImageFile(image, path, encoding);
+    return SaveImage(image, path, encoding);
+}
+
+std::optional<FileFailure> SaveImage(const QImage& image, const QString& path,
+                                     const ImageEncoding& encoding) {
+    QByteArray encoded;
+    if (std::optional<FileFailure> failure = ImageBytes(image, encoding, encoded)) {
+        failure->file = path;
+        return failure;
+    }
+    return ReplaceFile(path, encoded);
+}
+
+QString WriteImageFile(const QImage& image, const QString& path, const QString& recipe) {
+    const std::optional<FileFailure> failure = SaveImage(image, path, recipe);
+    return failure ? FileFailureInEnglish(*failure) : QString();
 }
 
 QString WriteImageFile(const QImage& image, const QString& path, const ImageEncoding& encoding) {
-    QByteArray encoded;
-    if (const QString reason = EncodeImage(image, encoding, encoded); !reason.isEmpty())
-        return Failure(path, reason);
-    return WriteFileAtomically(path, encoded);
+    const std::optional<FileFailure> failure = SaveImage(image, path, encoding);
+    return failure ? FileFailureInEnglish(*failure) : QString();
 }

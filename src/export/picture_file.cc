@@ -8,11 +8,16 @@
 #include "render/rasterise.h"
 #include "tree/recipe_text.h"
 
-QString EncodePicture(const PassPicture& picture, const PassRecipe* recipe,
-                      const PictureOptions& options, QByteArray& bytes) {
+std::optional<FileFailure> PictureBytes(const PassPicture& picture, const PassRecipe* recipe,
+                                        const PictureOptions& options, QByteArray& bytes) {
     const std::string recipeText = recipe ? RecipeText(*recipe) : std::string();
     const PictureFormat* format = FormatNamed(options.format);
-    if (!format) return QStringLiteral("\"%1\" is no format").arg(options.format);
+    if (!format) {
+        FileFailure failure;
+        failure.kind = FileFailureKind::UnknownExtension;
+        failure.detail = options.format;
+        return failure;
+    }
     if (format->writeOperations) {
         // A transparent background leaves the picture uncleared: no background at all.
         PassPicture shown = picture;
@@ -21,7 +26,7 @@ QString EncodePicture(const PassPicture& picture, const PassRecipe* recipe,
             shown.background = *options.background;
         }
         bytes = format->writeOperations(shown, options.scale, recipeText);
-        return QString();
+        return std::nullopt;
     }
     RasterOptions raster;
     raster.scale = options.scale;
@@ -34,13 +39,21 @@ QString EncodePicture(const PassPicture& picture, const PassRecipe* recipe,
     }
     if (image.isNull()) {
         const QSize size = RasterSize(picture, options.scale);
-        return QStringLiteral("not enough memory for a %1 x %2 picture")
-            .arg(size.width())
-            .arg(size.height());
+        FileFailure failure;
+        failure.kind = FileFailureKind::NoMemory;
+        failure.width = size.width();
+        failure.height = size.height();
+        return failure;
     }
     ImageEncoding encoding;
     encoding.format = options.format;
     encoding.quality = options.quality;
     encoding.recipe = QString::fromStdString(recipeText);
-    return EncodeImage(image, encoding, bytes);
+    return ImageBytes(image, encoding, bytes);
+}
+
+QString EncodePicture(const PassPicture& picture, const PassRecipe* recipe,
+                      const PictureOptions& options, QByteArray& bytes) {
+    const std::optional<FileFailure> failure = PictureBytes(picture, recipe, options, bytes);
+    return failure ? FileFailureReasonInEnglish(*failure) : QString();
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "export/file_failure.h"
 #include "render/pass_picture.h"
 #include "tree/pass_recipe.h"
 
@@ -28,3 +29,7 @@ struct PictureOptions {
 /// picture too large for the memory at hand is such a reason, never a crash.
 QString EncodePicture(const PassPicture& picture, const PassRecipe* recipe,
                       const PictureOptions& options, QByteArray& bytes);
+
+/// The same, with the failure as a kind and its details (no file); nullopt on success.
+std::optional<FileFailure> PictureBytes(const PassPicture& picture, const PassRecipe* recipe,
+                                        const PictureOptions& options, QByteArray& bytes);

@@ -5,7 +5,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
+#include "export/file_failure.h"
 #include "tree/pass_recipe.h"
 
 /// The key of the PNG text chunk and the JPEG comment.
@@ -22,3 +24,9 @@ QString ReadPictureRecipe(const QString& path, PassRecipe& recipe);
 /// the file; name stands for the file in the messages, and its extension tells the format of
 /// a picture whose bytes do not (an SVG without its XML heading).
 QString ReadPictureRecipeBytes(const QByteArray& bytes, const QString& name, PassRecipe& recipe);
+
+/// ReadPictureRecipe and ReadPictureRecipeBytes with the failure as a kind and its details;
+/// nullopt on success.
+std::optional<FileFailure> RecipeInPicture(const QString& path, PassRecipe& recipe);
+std::optional<FileFailure> RecipeInPictureBytes(const QByteArray& bytes, const QString& name,
+                                                PassRecipe& recipe);

@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "app/clickable_image.h"
+#include "app/failure_text.h"
 #include "app/main_window.h"
 #include "app/settings_not_saved.h"
 #include "app/tree_icon.h"
@@ -34,10 +35,13 @@ std::vector<const PictureFormat*> BoxFormats() {
     return formats;
 }
 
-const QString kProposedBaseName = QStringLiteral("MyTree01.");
+/// The box's item texts, for the translators; which formats it offers is the table's.
+[[maybe_unused]] constexpr const char* kItemTexts[] = {
+    QT_TRANSLATE_NOOP("TOptionFrm", "jpeg"), QT_TRANSLATE_NOOP("TOptionFrm", "tiff"),
+    QT_TRANSLATE_NOOP("TOptionFrm", "gif"), QT_TRANSLATE_NOOP("TOptionFrm", "png"),
+    QT_TRANSLATE_NOOP("TOptionFrm", "bmp")};
 
-/// The line under the icon: the product, a hyphen, and after two spaces the maker.
-const QString kProductLine = QStringLiteral("Sylvanor for MacOSX -  Sylvanor project");
+const QString kProposedBaseName = QStringLiteral("MyTree01.");
 
 /// "01" ... "10": the row number as the names and captions of the buttons carry it.
 QString TwoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
@@ -55,7 +59,7 @@ QPushButton* NewButton(const QString& name, const QString& text, const QRect& pl
 
 TOptionFrm::TOptionFrm(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("OptionFrm"));
-    setWindowTitle(QStringLiteral("Save your favorite trees"));
+    setWindowTitle(tr("Save your favorite trees"));
     MakeFixedWindow(*this, QSize(548, 377));
 
     Image1 = new ClickableImage(this);
@@ -81,41 +85,40 @@ TOptionFrm::TOptionFrm(QWidget* owner) : QDialog(owner) {
         Label[i]->setObjectName(QStringLiteral("Label%1").arg(n));
         Label[i]->move(n == 10 ? 8 : 11, y + 3);
         Label[i]->adjustSize();
-        ButtonW[i] =
-            NewButton(QStringLiteral("ButtonW") + TwoDigits(n),
-                      QStringLiteral("Save ") + TwoDigits(n), QRect(32, y, 80, 22), Panel1);
-        ButtonR[i] =
-            NewButton(QStringLiteral("ButtonR") + TwoDigits(n),
-                      QStringLiteral("Read ") + TwoDigits(n), QRect(128, y, 80, 22), Panel1);
+        ButtonW[i] = NewButton(QStringLiteral("ButtonW") + TwoDigits(n),
+                               tr("Save %1").arg(TwoDigits(n)), QRect(32, y, 80, 22), Panel1);
+        ButtonR[i] = NewButton(QStringLiteral("ButtonR") + TwoDigits(n),
+                               tr("Read %1").arg(TwoDigits(n)), QRect(128, y, 80, 22), Panel1);
         Edit[i] = new QLineEdit(Panel1);
         Edit[i]->setObjectName(QStringLiteral("Edit") + TwoDigits(n));
         Edit[i]->setGeometry(224, y, 230, 22);
         Edit[i]->setReadOnly(true);
         Edit[i]->setFocusPolicy(Qt::NoFocus);
-        ButtonClear[i] = NewButton(QStringLiteral("ButtonClear") + TwoDigits(n),
-                                   QStringLiteral("Clear"), QRect(467, y, 45, 22), Panel1);
+        ButtonClear[i] = NewButton(QStringLiteral("ButtonClear") + TwoDigits(n), tr("Clear"),
+                                   QRect(467, y, 45, 22), Panel1);
     }
 
-    Label11 = new QLabel(QStringLiteral("Tree Name"), Panel1);
+    Label11 = new QLabel(tr("Tree Name"), Panel1);
     Label11->setObjectName(QStringLiteral("Label11"));
     Label11->move(228, 3);
     Label11->adjustSize();
 
     CornerButtonSaveBmp =
-        NewRoundedButton(QStringLiteral("CornerButtonSaveBmp"),
-                         QStringLiteral("Save to Image File..."), QRect(8, 336, 161, 22), this);
+        NewRoundedButton(QStringLiteral("CornerButtonSaveBmp"), tr("Save to Image File..."),
+                         QRect(8, 336, 161, 22), this);
     CornerButtonSaveBmp->setAutoDefault(false);
 
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setGeometry(176, 336, 65, 24);
-    for (const PictureFormat* format : BoxFormats()) ComboBox1->addItem(format->name);
+    for (const PictureFormat* format : BoxFormats())
+        ComboBox1->addItem(tr(format->name.toLatin1().constData()));
     ComboBox1->setCurrentIndex(0);
     SaveDialog1.DefaultExt = BoxFormats().front()->extensions.first();
     SaveDialog1.FileName = kProposedBaseName + SaveDialog1.DefaultExt;
 
-    CornerButtonClose = NewRoundedButton(QStringLiteral("CornerButtonClose"),
-                                         QStringLiteral("Close"), QRect(408, 336, 129, 22), this);
+    CornerButtonClose = NewRoundedButton(QStringLiteral("CornerButtonClose"), tr("Close"),
+                                         QRect(408, 336, 129, 22), this);
     CornerButtonClose->setAutoDefault(false);
 
     // Row by row on screen, but column by column for the keyboard: the Save buttons, the Read
@@ -173,7 +176,8 @@ void TOptionFrm::done(int result) {
 }
 
 void TOptionFrm::FormCreate() {
-    Label12->setText(kProductLine);
+    // The product, a hyphen, and after two spaces the maker.
+    Label12->setText(tr("Sylvanor for MacOSX -  Sylvanor project"));
     Label12->adjustSize();
     SettingsStore store;
     storedNames = LoadSlotNames(store);
@@ -185,7 +189,7 @@ void TOptionFrm::FormClose() {
     for (int i = 0; i < kSlotCount; ++i) names[i] = Edit[i]->text();
     SettingsStore store;
     StoreSlotNames(store, storedNames, names);
-    if (const std::optional<QString>& failure = store.writeFailure()) {
+    if (const std::optional<WriteFailure>& failure = store.writeFailure()) {
         TellSettingsNotSaved(this, UnsavedSettings::SlotNames, store.fileName(), *failure);
     }
 }
@@ -274,10 +278,12 @@ void TOptionFrm::CornerButtonSaveBmpClick() {
     // The picture carries the recipe of the tree shown, so it can be drawn again exactly. A
     // format of operations rather than pixels is written from the drawing the bitmap shows.
     const PictureFormat* format = FormatOfFile(path);
-    const QString error =
-        format && format->vector
-            ? Form1->SaveTreeAs(path, 1, false)
-            : WriteImageFile(Form1->TreeBitmap(), path,
-                             QString::fromStdString(RecipeText(Form1->TreeRecipe())));
-    if (!error.isEmpty()) QMessageBox::critical(this, QStringLiteral("Sylvanor"), error);
+    if (format && format->vector) {
+        if (const QString error = Form1->SaveTreeAs(path, 1, false); !error.isEmpty())
+            QMessageBox::critical(this, QStringLiteral("Sylvanor"), error);
+        return;
+    }
+    const QString recipe = QString::fromStdString(RecipeText(Form1->TreeRecipe()));
+    if (const std::optional<FileFailure> failure = SaveImage(Form1->TreeBitmap(), path, recipe))
+        QMessageBox::critical(this, QStringLiteral("Sylvanor"), FailureText::File(*failure));
 }

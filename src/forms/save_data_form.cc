@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "app/failure_text.h"
 #include "app/main_window.h"
 #include "forms/fixed_window.h"
 #include "forms/rounded_button.h"
@@ -16,10 +17,10 @@ TSaveDataFrm* SaveDataFrm = nullptr;
 
 TSaveDataFrm::TSaveDataFrm(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("SaveDataFrm"));
-    setWindowTitle(QStringLiteral("Sylvanor - Save data"));
+    setWindowTitle(tr("Sylvanor - Save data"));
     MakeFixedWindow(*this, QSize(486, 108));
 
-    Label1 = new QLabel(QStringLiteral("Tree Name :"), this);
+    Label1 = new QLabel(tr("Tree Name :"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->move(8, 18);
     Label1->adjustSize();
@@ -28,10 +29,10 @@ TSaveDataFrm::TSaveDataFrm(QWidget* owner) : QDialog(owner) {
     SaveTreeNameEdit->setObjectName(QStringLiteral("SaveTreeNameEdit"));
     SaveTreeNameEdit->setGeometry(96, 16, 369, 22);
 
-    SaveDataButton = NewRoundedButton(QStringLiteral("SaveDataButton"), QStringLiteral("Save"),
+    SaveDataButton = NewRoundedButton(QStringLiteral("SaveDataButton"), tr("Save"),
                                       QRect(104, 64, 137, 22), this);
     SaveDataButton->setDefault(true);
-    CancelButton = NewRoundedButton(QStringLiteral("CancelButton"), QStringLiteral("Cancel"),
+    CancelButton = NewRoundedButton(QStringLiteral("CancelButton"), tr("Cancel"),
                                     QRect(272, 64, 137, 22), this);
     setTabOrder(SaveTreeNameEdit, SaveDataButton);
     setTabOrder(SaveDataButton, CancelButton);
@@ -55,12 +56,12 @@ void TSaveDataFrm::FormCreate() {
 void TSaveDataFrm::SaveDataButtonClick() {
     const QString name = SaveTreeNameEdit->text();
     if (name.isEmpty()) {
-        QMessageBox::information(this, windowTitle(), QStringLiteral("木に名前をつけてください。"));
+        QMessageBox::information(this, windowTitle(), tr("木に名前をつけてください。"));
         SaveTreeNameEdit->setFocus();
         return;
     }
     if (!Form1) return;
-    std::optional<QString> failure;
+    std::optional<WriteFailure> failure;
     QString file;
     {
         SettingsStore store;
@@ -71,10 +72,9 @@ void TSaveDataFrm::SaveDataButtonClick() {
     // A save that did not reach the disk must not pass for one: the user would close the
     // program believing the tree kept. The dialog stays open to try again or cancel.
     if (failure) {
-        QMessageBox::critical(
-            this, windowTitle(),
-            QStringLiteral("木「%1」を保存できませんでした。\n\nファイル：%2\n理由：%3")
-                .arg(name, file, *failure));
+        QMessageBox::critical(this, windowTitle(),
+                              tr("木「%1」を保存できませんでした。\n\nファイル：%2\n理由：%3")
+                                  .arg(name, file, FailureText::Write(*failure)));
         return;
     }
     Form1->TreeName = name;

@@ -201,50 +201,10 @@ QString ProblemInEnglish(const SettingsProblem& p) {
     return line;
 }
 
-QString ProblemInJapanese(const SettingsProblem& p) {
-    const QString line = QStringLiteral("%1 行目").arg(p.line);
-    switch (p.kind) {
-        case SettingsProblemKind::Unreadable:
-            return QStringLiteral("開けません（%1）").arg(p.detail);
-        case SettingsProblemKind::NotAFile:
-            return QStringLiteral("ファイルではありません");
-        case SettingsProblemKind::TooLarge:
-            return QStringLiteral("%1 バイトもあり、設定ファイルではありません").arg(p.detail);
-        case SettingsProblemKind::Binary:
-            return QStringLiteral("テキストではありません");
-        case SettingsProblemKind::NotText:
-            return line + QStringLiteral("が UTF-8 のテキストではありません");
-        case SettingsProblemKind::BadSection:
-            return line + QStringLiteral("の %1 は [General] ではありません").arg(p.detail);
-        case SettingsProblemKind::NotASetting:
-            return line + QStringLiteral("は設定でも節でもコメントでもありません");
-        case SettingsProblemKind::MisreadKey:
-            return line + QStringLiteral("のキー「%1」は別のキーとして読まれます").arg(p.detail);
-        case SettingsProblemKind::OpenQuote:
-            return line + QStringLiteral("の引用符が閉じていません");
-        case SettingsProblemKind::CutValue:
-            return line + QStringLiteral("の値が引用符の外の「;」で切れます");
-        case SettingsProblemKind::JoinedLine:
-            return line + QStringLiteral("が行末の「\\」で次の行とつながります");
-        case SettingsProblemKind::UnknownEscape:
-            return line + QStringLiteral("の「%1」は使えないエスケープです").arg(p.detail);
-        case SettingsProblemKind::TypedValue:
-            return line + QStringLiteral("の値が @…(…) の形でテキストではありません");
-    }
-    return line;
-}
-
 QString ProblemsInEnglish(const std::vector<SettingsProblem>& problems, int count) {
     if (problems.empty()) return QString();
     QString text = ProblemInEnglish(problems.front());
     if (count == 2) text += QStringLiteral(", and 1 more problem");
     if (count > 2) text += QStringLiteral(", and %1 more problems").arg(count - 1);
-    return text;
-}
-
-QString ProblemsInJapanese(const std::vector<SettingsProblem>& problems, int count) {
-    if (problems.empty()) return QString();
-    QString text = ProblemInJapanese(problems.front());
-    if (count > 1) text += QStringLiteral("（ほかに %1 か所）").arg(count - 1);
     return text;
 }

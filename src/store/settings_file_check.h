@@ -66,13 +66,9 @@ struct SettingsTextCheck {
 SettingsTextCheck CheckSettingsText(const QByteArray& bytes);
 
 /// One problem in a few English words, line number included ("line 3: a quotation mark is
-/// not closed"), for the command-line renderer.
+/// not closed"), for the command-line renderer. The window words problems itself.
 QString ProblemInEnglish(const SettingsProblem& problem);
-
-/// The same in Japanese, for the window.
-QString ProblemInJapanese(const SettingsProblem& problem);
 
 /// The first problem, and how many more there are: "line 3: a quotation mark is not closed,
 /// and 2 more problems".
 QString ProblemsInEnglish(const std::vector<SettingsProblem>& problems, int count);
-QString ProblemsInJapanese(const std::vector<SettingsProblem>& problems, int count);

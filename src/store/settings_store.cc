@@ -136,7 +136,7 @@ void SettingsStore::synchronize() {
     if (!settings) return;
     settings->sync();
     // QSettings only says that it failed; the system's reason is asked of the folder.
-    if (settings->status() == QSettings::AccessError) failure = WriteFailureReason(file);
+    if (settings->status() == QSettings::AccessError) failure = WhyNotWritten(file);
 }
 
 QSettings::Status SettingsStore::status() const {

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "store/settings_file_guard.h"
+#include "store/write_failure.h"
 
 struct ReadOnlySettings;
 
@@ -53,9 +54,9 @@ public:
     /// file is replaced all at once: a failure leaves it as it was (see writeFailure).
     void synchronize();
 
-    /// Why the last synchronize could not write the file, in the system's words ("No space
-    /// left on device"); nullopt when it was written or had nothing to write.
-    const std::optional<QString>& writeFailure() const { return failure; }
+    /// Why the last synchronize could not write the file (the system's error number, or a file
+    /// in the way of its folder); nullopt when it was written or had nothing to write.
+    const std::optional<WriteFailure>& writeFailure() const { return failure; }
 
     /// The file behind the store.
     QString fileName() const { return file; }
@@ -83,7 +84,7 @@ private:
     std::unique_ptr<QSettings> settings;  ///< null while the values live in memory
     std::shared_ptr<Memory> memory;       ///< the values when the file is not to be touched
     std::optional<SettingsFileTrouble> trouble;
-    std::optional<QString> failure;
+    std::optional<WriteFailure> failure;
 };
 
 /// A settings file opened for reading only, as the command-line renderer needs it.

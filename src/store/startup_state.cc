@@ -11,19 +11,17 @@ namespace {
 
 using namespace setting_keys;
 
-// Told in the window, so in Japanese like the panel.
-QString FileTroubleWarning(const SettingsFileTrouble& trouble) {
-    QString text =
-        QStringLiteral("設定ファイル「%1」を正しく読めませんでした（%2）。")
-            .arg(trouble.file, ProblemsInJapanese(trouble.problems, trouble.problemCount));
-    if (!trouble.keptCopy.isEmpty()) {
-        text += QStringLiteral("元のファイルは「%1」として残しました。").arg(trouble.keptCopy);
-    }
+QString FileTroubleInEnglish(const SettingsFileTrouble& trouble) {
+    QString text = QStringLiteral("The settings file \"%1\" could not be read as written (%2).")
+                       .arg(trouble.file, trouble.reason());
+    if (!trouble.keptCopy.isEmpty())
+        text += QStringLiteral(" The file as it was is kept as \"%1\".").arg(trouble.keptCopy);
     text += trouble.writesBlocked
                 ? QStringLiteral(
-                      "読める設定と保存した木は使えますが、控えを作れないため、"
-                      "この設定ファイルには書き込みません。今回の変更は保存されません。")
-                : QStringLiteral("読める設定と保存した木はそのまま引き継ぎました。");
+                      " The settings and saved trees that read cleanly are used, but since no "
+                      "copy could be kept, nothing is written to the file: this run's changes "
+                      "are not saved.")
+                : QStringLiteral(" The settings and saved trees that read cleanly carried over.");
     return text;
 }
 
@@ -34,14 +32,16 @@ int32_t IntegerOrDefault(SettingsStore& store, const char* key, int32_t fallback
 
 // A colour text that does not convert must not stop the program: the colour keeps its default
 // and the user is told which key held what. The stored text is left for the user to mend.
-Colour ReadColour(SettingsStore& store, const char* key, Colour fallback, QStringList& warnings) {
+Colour ReadColour(SettingsStore& store, const char* key, Colour fallback, StartupState& state) {
     const std::optional<QString> text = store.stringForKey(QLatin1String(key));
     if (!text) return fallback;
     if (const std::optional<uint32_t> argb = ColourFromText(*text)) return colourFromArgb(*argb);
-    warnings << QStringLiteral(
-                    "The setting \"%1\" holds \"%2\", which is not a colour; %3 was used instead. "
-                    "The stored text was left unchanged.")
-                    .arg(QLatin1String(key), *text, ColourText(argbOf(fallback)));
+    const ColourNotConverted bad{QLatin1String(key), *text, ColourText(argbOf(fallback))};
+    state.badColours.push_back(bad);
+    state.warnings << QStringLiteral(
+                          "The setting \"%1\" holds \"%2\", which is not a colour; %3 was used "
+                          "instead. The stored text was left unchanged.")
+                          .arg(bad.key, bad.text, bad.used);
     return fallback;
 }
 
@@ -51,7 +51,8 @@ StartupState ReadStartupState(SettingsStore& store) {
     StartupState state;
     // A damaged file has been replaced by what still reads cleanly; that is read as usual.
     if (const std::optional<SettingsFileTrouble>& trouble = store.fileTrouble()) {
-        state.warnings << FileTroubleWarning(*trouble);
+        state.fileTrouble = trouble;
+        state.warnings << FileTroubleInEnglish(*trouble);
     }
 
     const WindowPlacement placement;
@@ -77,7 +78,7 @@ StartupState ReadStartupState(SettingsStore& store) {
                 value =
                     IntegerOrDefault(store, member->settingsKey, static_cast<int32_t>(fallback));
             } else if constexpr (std::is_same_v<T, Colour>) {
-                value = ReadColour(store, member->settingsKey, fallback, state.warnings);
+                value = ReadColour(store, member->settingsKey, fallback, state);
             }
         });
     }

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QStringList>
+#include <optional>
+#include <vector>
 
 #include "store/settings_store.h"
 #include "tree/application_settings.h"
@@ -17,12 +19,23 @@ struct WindowPlacement {
     int32_t Height = 600;
 };
 
+/// A colour text in the store that is no colour: the key, the text, and the colour text used
+/// in its place.
+struct ColourNotConverted {
+    QString key;
+    QString text;
+    QString used;
+};
+
 struct StartupState {
     WindowPlacement window;
     TreeParameters params;
     ApplicationSettings settings;
-    /// Things the user must be told once, in words: a colour text that did not convert (which
-    /// key, which text, what was used instead), a settings file that could not be read.
+    /// What the user must be told once: a settings file that could not be read as written, and
+    /// each colour text that did not convert. The window words these in its own language.
+    std::optional<SettingsFileTrouble> fileTrouble;
+    std::vector<ColourNotConverted> badColours;
+    /// The same in English, one sentence each, for the command-line renderer.
     QStringList warnings;
 };
 

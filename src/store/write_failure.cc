@@ -14,11 +14,11 @@ namespace {
 
 // QFile loses errno on a failed write ("Unknown error"), so the scratch file is written with
 // the system calls themselves.
-QString ScratchWriteFailure(const QString& folder, const QString& name, qint64 size) {
+int ScratchWriteFailure(const QString& folder, const QString& name, qint64 size) {
     QByteArray path =
         QFile::encodeName(QDir(folder).filePath(name + QStringLiteral(".probe-XXXXXX")));
     const int fd = ::mkstemp(path.data());
-    if (fd < 0) return qt_error_string(errno);
+    if (fd < 0) return errno;
     int error = 0;
     const QByteArray block(16 * 1024, ' ');
     for (qint64 written = 0; written < size && !error;) {
@@ -31,12 +31,13 @@ QString ScratchWriteFailure(const QString& folder, const QString& name, qint64 s
     if (!error && ::fsync(fd) != 0) error = errno;
     ::close(fd);
     ::unlink(path.constData());
-    return error ? qt_error_string(error) : QString();
+    return error;
 }
 
 }  // namespace
 
-QString WriteFailureReason(const QString& file) {
+WriteFailure WhyNotWritten(const QString& file) {
+    WriteFailure failure;
     const QFileInfo info(file);
     const QDir folder = info.absoluteDir();
     if (!folder.exists()) {
@@ -44,11 +45,34 @@ QString WriteFailureReason(const QString& file) {
         QFileInfo up(folder.path());
         while (!up.exists() && !up.isRoot()) up = QFileInfo(up.absolutePath());
         if (up.exists() && !up.isDir()) {
-            return QStringLiteral("\"%1\" is a file, not a folder").arg(up.absoluteFilePath());
+            failure.kind = WriteFailure::FolderIsFile;
+            failure.path = up.absoluteFilePath();
+        } else {
+            failure.kind = WriteFailure::FolderNotMade;
+            failure.path = folder.path();
         }
-        return QStringLiteral("the folder \"%1\" could not be made").arg(folder.path());
+        return failure;
     }
-    const QString reason = ScratchWriteFailure(folder.path(), info.fileName(),
-                                               std::max<qint64>(info.size(), 64 * 1024));
-    return reason.isEmpty() ? QStringLiteral("the reason is not known") : reason;
+    failure.systemError = ScratchWriteFailure(folder.path(), info.fileName(),
+                                              std::max<qint64>(info.size(), 64 * 1024));
+    failure.kind = failure.systemError ? WriteFailure::SystemRefused : WriteFailure::NotKnown;
+    return failure;
+}
+
+QString WriteFailureInEnglish(const WriteFailure& failure) {
+    switch (failure.kind) {
+        case WriteFailure::SystemRefused:
+            return qt_error_string(failure.systemError);
+        case WriteFailure::FolderIsFile:
+            return QStringLiteral("\"%1\" is a file, not a folder").arg(failure.path);
+        case WriteFailure::FolderNotMade:
+            return QStringLiteral("the folder \"%1\" could not be made").arg(failure.path);
+        case WriteFailure::NotKnown:
+            break;
+    }
+    return QStringLiteral("the reason is not known");
+}
+
+QString WriteFailureReason(const QString& file) {
+    return WriteFailureInEnglish(WhyNotWritten(file));
 }

@@ -60,11 +60,11 @@ bool ReadInteger(std::string_view text, int64_t lowest, int64_t highest, int64_t
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 std::string ReadColour(std::string_view v, uint32_t& argb) {
-    if (v.size() != 9 || v[0] != '$') return Quoted(v) + " is not a colour such as $FF54300E";
+    if (v.size() != 9 || v[0] != '$') return "is not a colour such as $FF54300E";
     uint32_t parsed = 0;
     const auto result = std::from_chars(v.data() + 1, v.data() + v.size(), parsed, 16);
     if (result.ec != std::errc() || result.ptr != v.data() + v.size())
-        return Quoted(v) + " is not a colour such as $FF54300E";
+        return "is not a colour such as $FF54300E";
     argb = parsed;
     return {};
 }
@@ -99,13 +99,13 @@ std::vector<Field> SizesStateAndFill() {
          [](std::string_view v, PassRecipe& r) -> std::string {
              int w, h;
              if (!ReadPair<int>(v, w, h, ReadInt))
-                 return Quoted(v) + " is not WIDTHxHEIGHT, for example 800x600";
+                 return "is not WIDTHxHEIGHT, for example 800x600";
              // Worked out in 64 bits, since a side near -2^31 has no int below it.
              const PixelSize picture = PictureSizeForWindow({w, h});
              if (picture.width < 1 || picture.height < 1 || picture.width > kLargestRecipeSide ||
                  picture.height > kLargestRecipeSide)
-                 return Quoted(v) + " gives a picture outside 1x1 to " +
-                        Integer(kLargestRecipeSide) + "x" + Integer(kLargestRecipeSide);
+                 return "gives a picture outside 1x1 to " + Integer(kLargestRecipeSide) + "x" +
+                        Integer(kLargestRecipeSide);
              r.window.width = w;
              r.window.height = h;
              return {};
@@ -117,7 +117,7 @@ std::vector<Field> SizesStateAndFill() {
          [](std::string_view v, PassRecipe& r) -> std::string {
              float w, h;
              if (!ReadPair<float>(v, w, h, ReadFloat))
-                 return Quoted(v) + " is not WIDTHxHEIGHT of two finite numbers";
+                 return "is not WIDTHxHEIGHT of two finite numbers";
              r.window.imageWidth = w;
              r.window.imageHeight = h;
              return {};
@@ -126,7 +126,7 @@ std::vector<Field> SizesStateAndFill() {
          [](std::string_view v, PassRecipe& r) -> std::string {
              int64_t n;
              if (!ReadInteger(v, 0, UINT32_MAX, n))
-                 return Quoted(v) + " is not a whole number from 0 to 4294967295";
+                 return "is not a whole number from 0 to 4294967295";
              r.startState = static_cast<uint32_t>(n);
              return {};
          }},
@@ -152,7 +152,7 @@ std::string ReadExtended(std::string_view v, long double& out) {
     const long double g = text.empty() ? 0 : std::strtold(text.c_str(), &end);
     if (text.empty() || *end != '\0' || !std::isfinite(g) ||
         text.find_first_not_of("0123456789+-.eE") != std::string::npos)
-        return Quoted(v) + " is not a finite number";
+        return "is not a finite number";
     out = g;
     return {};
 }
@@ -178,7 +178,7 @@ Field MemberField(const MemberInfo& m) {
                 return WithMember(m, r.params, r.settings, [&](auto& value) -> std::string {
                     using T = std::decay_t<decltype(value)>;
                     if constexpr (std::is_same_v<T, bool>) {
-                        if (v != "0" && v != "1") return Quoted(v) + " is not 0 or 1";
+                        if (v != "0" && v != "1") return "is not 0 or 1";
                         value = v == "1";
                         return {};
                     } else if constexpr (std::is_same_v<T, long double>) {
@@ -186,8 +186,7 @@ Field MemberField(const MemberInfo& m) {
                     } else if constexpr (std::is_same_v<T, int32_t>) {
                         int64_t n;
                         if (!ReadInteger(v, INT32_MIN, INT32_MAX, n))
-                            return Quoted(v) +
-                                   " is not a whole number from -2147483648 to 2147483647";
+                            return "is not a whole number from -2147483648 to 2147483647";
                         value = static_cast<int32_t>(n);
                         return {};
                     } else {
@@ -228,7 +227,7 @@ std::string RecipeText(const PassRecipe& recipe) {
     return text;
 }
 
-std::string ParseRecipe(std::string_view text, PassRecipe& out) {
+std::optional<RecipeProblem> ReadRecipe(std::string_view text, PassRecipe& out) {
     std::map<std::string_view, const Field*> byKey;
     for (const Field& f : Fields()) byKey[f.key] = &f;
 
@@ -236,42 +235,87 @@ std::string ParseRecipe(std::string_view text, PassRecipe& out) {
     std::map<std::string_view, int> seen;
     bool headed = false;
     int lineNumber = 0;
+    auto problem = [&lineNumber](RecipeProblemKind kind, std::string_view key = {},
+                                 std::string_view detail = {}) {
+        RecipeProblem p;
+        p.kind = kind;
+        p.line = lineNumber;
+        p.key = std::string(key);
+        p.text = std::string(detail);
+        return p;
+    };
     while (!text.empty()) {
         const size_t end = text.find('\n');
         const std::string_view line = Trimmed(text.substr(0, end));
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         ++lineNumber;
         if (line.empty() || line.front() == '#') continue;
-        const std::string where = "line " + std::to_string(lineNumber) + ": ";
         if (!headed) {
             const std::string_view heading(kRecipeHeading);
             if (line.substr(0, heading.size()) != heading)
-                return "this is not a recipe: it does not begin with \"" + std::string(heading) +
-                       "\"";
+                return problem(RecipeProblemKind::NotARecipe);
             int64_t version;
             if (!ReadInteger(Trimmed(line.substr(heading.size())), 0, INT32_MAX, version))
-                return where + "the recipe's version is missing or not a number";
-            if (version != kRecipeVersion)
-                return "recipe version " + std::to_string(version) +
-                       " is not known (this program reads version " +
-                       std::to_string(kRecipeVersion) + ")";
+                return problem(RecipeProblemKind::NoVersion);
+            if (version != kRecipeVersion) {
+                RecipeProblem p = problem(RecipeProblemKind::UnknownVersion);
+                p.version = version;
+                return p;
+            }
             headed = true;
             continue;
         }
         const size_t equals = line.find('=');
         if (equals == std::string_view::npos)
-            return where + "\"" + std::string(line) + "\" is not KEY=VALUE";
+            return problem(RecipeProblemKind::NotKeyValue, {}, line);
         const std::string_view key = Trimmed(line.substr(0, equals));
         const auto found = byKey.find(key);
-        if (found == byKey.end()) return where + "unknown key \"" + std::string(key) + "\"";
-        if (seen[found->first]++) return where + std::string(key) + " is given twice";
-        const std::string problem = found->second->read(Trimmed(line.substr(equals + 1)), recipe);
-        if (!problem.empty()) return where + std::string(key) + ": " + problem;
+        if (found == byKey.end()) return problem(RecipeProblemKind::UnknownKey, key);
+        if (seen[found->first]++) return problem(RecipeProblemKind::KeyTwice, key);
+        const std::string_view value = Trimmed(line.substr(equals + 1));
+        if (std::string reason = found->second->read(value, recipe); !reason.empty()) {
+            RecipeProblem p = problem(RecipeProblemKind::BadValue, key, value);
+            p.reason = std::move(reason);
+            return p;
+        }
     }
-    if (!headed) return "this is not a recipe: it is empty";
+    lineNumber = 0;
+    if (!headed) return problem(RecipeProblemKind::Empty);
     for (const Field& f : Fields())
-        if (!seen[f.key] && !f.optional)
-            return std::string(f.key) + " is missing (the recipe may be cut short)";
+        if (!seen[f.key] && !f.optional) return problem(RecipeProblemKind::Missing, f.key);
     out = recipe;
+    return std::nullopt;
+}
+
+std::string ParseRecipe(std::string_view text, PassRecipe& recipe) {
+    const std::optional<RecipeProblem> problem = ReadRecipe(text, recipe);
+    return problem ? RecipeProblemInEnglish(*problem) : std::string();
+}
+
+std::string RecipeProblemInEnglish(const RecipeProblem& p) {
+    const std::string where = "line " + std::to_string(p.line) + ": ";
+    switch (p.kind) {
+        case RecipeProblemKind::Empty:
+            return "this is not a recipe: it is empty";
+        case RecipeProblemKind::NotARecipe:
+            return "this is not a recipe: it does not begin with \"" + std::string(kRecipeHeading) +
+                   "\"";
+        case RecipeProblemKind::NoVersion:
+            return where + "the recipe's version is missing or not a number";
+        case RecipeProblemKind::UnknownVersion:
+            return "recipe version " + std::to_string(p.version) +
+                   " is not known (this program reads version " + std::to_string(kRecipeVersion) +
+                   ")";
+        case RecipeProblemKind::NotKeyValue:
+            return where + Quoted(p.text) + " is not KEY=VALUE";
+        case RecipeProblemKind::UnknownKey:
+            return where + "unknown key " + Quoted(p.key);
+        case RecipeProblemKind::KeyTwice:
+            return where + p.key + " is given twice";
+        case RecipeProblemKind::BadValue:
+            return where + p.key + ": " + Quoted(p.text) + " " + p.reason;
+        case RecipeProblemKind::Missing:
+            return p.key + " is missing (the recipe may be cut short)";
+    }
     return {};
 }

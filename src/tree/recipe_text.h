@@ -20,10 +20,12 @@
 // precision, the image size as the same 32-bit floats.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "tree/pass_recipe.h"
+#include "tree/recipe_problem.h"
 
 /// The version this program writes and reads.
 constexpr int kRecipeVersion = 1;
@@ -38,8 +40,11 @@ std::string RecipeText(const PassRecipe& recipe);
 /// once (Background at most once), no unknown key, every value of its kind and within range
 /// (integers of 32 bits, GR a finite number, the picture at least 1 x 1 and at most 16384 x 16384
 /// pixels). Lines may end in "\r\n"; blank lines and lines starting with "#" are skipped. Returns
-/// the empty text on success, otherwise what was wrong, in words naming the line or key.
+/// the empty text on success, otherwise what was wrong, in English words naming the line or key.
 std::string ParseRecipe(std::string_view text, PassRecipe& recipe);
+
+/// The same, with what was wrong as a kind and its details; nullopt on success.
+std::optional<RecipeProblem> ReadRecipe(std::string_view text, PassRecipe& recipe);
 
 /// The largest picture side a recipe may ask for: a larger one would need gigabytes.
 constexpr int kLargestRecipeSide = 16384;

@@ -94,7 +94,7 @@ TEST_F(CloseTest, ASettingsFileThatCannotBeWrittenIsToldAndKept) {
         told = AnswerMessageBox([&] { form->close(); });
     }
     EXPECT_TRUE(told.contains(storePath)) << told.toStdString();
-    EXPECT_TRUE(told.contains("File too large")) << told.toStdString();
+    EXPECT_TRUE(told.contains(QString::fromUtf8("ファイルが大きすぎます"))) << told.toStdString();
     EXPECT_TRUE(told.contains(QString::fromUtf8("保存できませんでした"))) << told.toStdString();
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before);

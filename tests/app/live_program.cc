@@ -47,10 +47,7 @@ bool InsideXvfb() { return qEnvironmentVariableIsSet(kInside); }
 void RunInnerTestsUnderXvfb(const QString& filter, const QString& screen, const QStringList& tools,
                             int timeoutMs) {
     if (InsideXvfb()) GTEST_SKIP() << "this is the inner run";
-    for (const QString& tool : QStringList{"Xvfb"} + tools) {
-        if (Tool(tool.toLatin1().constData()).isEmpty())
-            GTEST_SKIP() << tool.toStdString() << " is not installed";
-    }
+    if (const QString why = WhyNoLiveTests(tools); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
     ASSERT_TRUE(QFile::exists(ProgramPath())) << ProgramPath().toStdString();
 
     const VirtualDisplay display(screen);

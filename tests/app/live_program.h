@@ -31,9 +31,8 @@ bool InsideXvfb();
 
 /// The outer half of a live test, to be its whole body: runs this test program again on a
 /// virtual display of its own, on a screen of `screen` ("1024x768x24") with only the tests `filter`
-/// names
-/// ("EndToEndInside.*"), and expects one test to run and pass within `timeoutMs`. Skips in the
-/// inner run, and when Xvfb or one of `tools` is not installed; a program not built is a
+/// names ("EndToEndInside.*"), and expects one test to run and pass within `timeoutMs`. Skips in
+/// the inner run and wherever WhyNoLiveTests(tools) gives a reason; a program not built is a
 /// failure.
 void RunInnerTestsUnderXvfb(const QString& filter, const QString& screen, const QStringList& tools,
                             int timeoutMs);

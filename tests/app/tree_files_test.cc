@@ -84,7 +84,8 @@ TEST_F(TreeFilesTest, APictureWithoutARecipeIsRefusedAndChangesNothing) {
     EXPECT_FALSE(form->OpenRecipeFrom(path));
     auto* box = form->findChild<QMessageBox*>("RecipeRefused");
     ASSERT_NE(box, nullptr);
-    EXPECT_TRUE(box->text().contains("holds no recipe")) << box->text().toStdString();
+    EXPECT_TRUE(box->text().contains(QString::fromUtf8("木のレシピが入っていません")))
+        << box->text().toStdString();
     EXPECT_EQ(form->params, before);
     EXPECT_FALSE(form->CanUndo());
     box->close();

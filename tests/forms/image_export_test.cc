@@ -185,7 +185,7 @@ TEST_F(ImageExport, AFailureIsToldNamingTheFileAndLeavesNothingBehind) {
         ASSERT_TRUE(answered);
         EXPECT_EQ(icon, QMessageBox::Critical);
         EXPECT_TRUE(message.contains(c.path)) << message.toStdString();
-        EXPECT_TRUE(message.contains(QString::fromLatin1(c.reason))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.reason))) << message.toStdString();
         EXPECT_TRUE(form->isVisible());
         EXPECT_EQ(FilesIn(folder.path()), QStringList(QStringLiteral("not-a-folder")));
     }

@@ -276,7 +276,7 @@ TEST_F(OptionFormRows, ANameListTheFileRefusesIsTold) {
     ASSERT_TRUE(answered);
     EXPECT_TRUE(told.contains(folder.filePath(QStringLiteral("settings.ini"))))
         << told.toStdString();
-    EXPECT_TRUE(told.contains(QStringLiteral("File too large"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("ファイルが大きすぎます"))) << told.toStdString();
     // On disk, as the next run reads it (this process may still hold the change to retry).
     EXPECT_TRUE(StoreBytes().contains("Memory2.Memo=Elm\n"));
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What `cmake --install` puts under a prefix: both programs, the desktop entry, the icons, the
-// metainfo and the manual pages, each where the desktop looks for it, and each accepted by its
-// validator (skipped where the validator is not installed).
+// metainfo, the manual pages, the README and the licence, each where the desktop (or a reader)
+// looks for it, and each accepted by its validator (skipped where it is not installed).
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr char kId[] = "org.sylvanor.Sylvanor";
+constexpr char kId[] = "org.sylvanor.sylvanor";
 
 struct Ran {
     int status = -1;
@@ -67,7 +67,8 @@ TEST_F(Installed, EverythingIsWhereTheDesktopLooks) {
         EXPECT_TRUE(QFileInfo(Under(program)).isExecutable()) << program;
     for (const QString& file : QStringList{
              "share/applications/" + id + ".desktop", "share/metainfo/" + id + ".metainfo.xml",
-             "share/man/man1/sylvanor.1", "share/man/man1/sylvanor-render.1"})
+             "share/man/man1/sylvanor.1", "share/man/man1/sylvanor-render.1",
+             "share/doc/sylvanor/README.md", "share/doc/sylvanor/COPYING"})
         EXPECT_TRUE(QFileInfo(Under(file)).isFile()) << qPrintable(file);
     for (int side : {48, 128, 256}) {
         const QImage icon(
@@ -102,10 +103,11 @@ TEST_F(Installed, MetainfoPassesItsValidator) {
     const QString validator = Tool("appstreamcli");
     if (validator.isEmpty()) GTEST_SKIP() << "appstreamcli is not installed";
     const Ran r =
-        RunProgram(validator, {"validate", "--no-net", "--explain",
+        RunProgram(validator, {"validate", "--pedantic", "--no-net", "--explain",
                                Under(QString("share/metainfo/%1.metainfo.xml").arg(kId))});
     EXPECT_EQ(r.status, 0) << qPrintable(r.out);
-    EXPECT_TRUE(r.out.contains("Validation was successful")) << qPrintable(r.out);
+    // A hint, even a pedantic one, is counted on the closing line ("successful: pedantic: 1").
+    EXPECT_TRUE(r.out.trimmed().endsWith("Validation was successful.")) << qPrintable(r.out);
 }
 
 TEST_F(Installed, ManualPagesFormatWithoutWarnings) {
@@ -126,8 +128,8 @@ TEST_F(Installed, ManualPagesFormatWithoutWarnings) {
 }
 
 TEST_F(Installed, StartsFromTheDesktopEntryWithItsIcon) {
-    for (const char* tool : {"Xvfb", "xdotool", "xprop"})
-        if (Tool(tool).isEmpty()) GTEST_SKIP() << tool << " is not installed";
+    if (const QString why = WhyNoLiveTests({"xdotool", "xprop"}); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
     // The entry's Exec line, run with the prefix's programs first on the path, on a virtual
     // display with an empty home: the window appears with its class and its icon at every size.
     static const char kScript[] = R"(

@@ -41,12 +41,14 @@ struct Damage {
 };
 
 const std::vector<Damage> kDamages{
-    {"a stray quotation mark", "Memory1.Memo=\"Birch B", "3 行目の引用符が閉じていません"},
-    {"a section without a name", "[]", "3 行目の [] は [General] ではありません"},
-    {"a cut value", "Memory1.Memo=Oak; big", "3 行目の値が引用符の外の「;」で切れます"},
-    {"a line that is no setting", "this line has no equals sign", "3 行目は設定でも"},
-    {"text that is not UTF-8", "Memory1.Memo=Eiche gro\xdf", "3 行目が UTF-8"},
-    {"binary data", QByteArray("\0\x01\x02garbage", 10), "テキストではありません"},
+    {"a stray quotation mark", "Memory1.Memo=\"Birch B", "line 3: a quotation mark is not closed"},
+    {"a section without a name", "[]", "line 3: the section [] is not [General]"},
+    {"a cut value", "Memory1.Memo=Oak; big",
+     "line 3: a \";\" outside quotation marks cuts the value"},
+    {"a line that is no setting", "this line has no equals sign",
+     "line 3: neither a setting, a section nor a comment"},
+    {"text that is not UTF-8", "Memory1.Memo=Eiche gro\xdf", "line 3: not UTF-8 text"},
+    {"binary data", QByteArray("\0\x01\x02garbage", 10), "it holds binary data, not text"},
 };
 
 // The damage of the issue: after opening and the next close, slot 1 keeps its sixteen
@@ -73,6 +75,9 @@ TEST_F(DamagedFileTest, WhatReadsCleanlyCarriesOverAndTheOriginalIsKept) {
         EXPECT_EQ(state.params.TW, 33);
         EXPECT_EQ(state.window.Width, 1000);
         EXPECT_EQ(argbOf(state.settings.TrColor), 0xFF102030u);
+        ASSERT_TRUE(state.fileTrouble);
+        EXPECT_EQ(state.fileTrouble->file, file);
+        EXPECT_EQ(state.fileTrouble->keptCopy, copy);
         ASSERT_EQ(state.warnings.size(), 1);
         const QString& warning = state.warnings[0];
         EXPECT_TRUE(warning.contains(file)) << warning.toStdString();
@@ -173,7 +178,7 @@ TEST_F(DamagedFileTest, WithoutACopyTheFileIsNeverWritten) {
     }
     EXPECT_EQ(state.params.TW, 33);
     ASSERT_EQ(state.warnings.size(), 1);
-    EXPECT_TRUE(state.warnings[0].contains(QStringLiteral("書き込みません")))
+    EXPECT_TRUE(state.warnings[0].contains(QStringLiteral("nothing is written")))
         << state.warnings[0].toStdString();
     {
         SettingsStore store;
@@ -196,9 +201,9 @@ TEST_F(DamagedFileTest, AFileThatCannotBeOpenedIsNeverWritten) {
         EXPECT_TRUE(store.fileTrouble()->writesBlocked);
     }
     ASSERT_EQ(state.warnings.size(), 1);
-    EXPECT_TRUE(state.warnings[0].contains(QStringLiteral("ファイルではありません")))
+    EXPECT_TRUE(state.warnings[0].contains(QStringLiteral("it is not a file")))
         << state.warnings[0].toStdString();
-    EXPECT_TRUE(state.warnings[0].contains(QStringLiteral("書き込みません")))
+    EXPECT_TRUE(state.warnings[0].contains(QStringLiteral("nothing is written")))
         << state.warnings[0].toStdString();
     {
         SettingsStore store;

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <cerrno>
 
 #include "file_size_limit.h"
 #include "store/settings_store.h"
@@ -29,7 +30,8 @@ TEST_F(WriteFailureTest, ARefusedWriteIsToldWithTheReasonAndTheFileStays) {
         SettingsStore store;
         WriteClosingState(store, WindowPlacement{}, TreeParameters{});
         ASSERT_TRUE(store.writeFailure());
-        EXPECT_EQ(*store.writeFailure(), QStringLiteral("File too large"));
+        EXPECT_EQ(store.writeFailure()->kind, WriteFailure::SystemRefused);
+        EXPECT_EQ(store.writeFailure()->systemError, EFBIG);
     }
     EXPECT_EQ(bytesOf(path()), before);
     // The scratch file that found the reason is gone again.

@@ -6,6 +6,15 @@
 #include <QStandardPaths>
 #include <QThread>
 
+QString WhyNoLiveTests(const QStringList& tools) {
+    if (qEnvironmentVariableIntValue("SYLVANOR_SKIP_LIVE_TESTS") == 1)
+        return QStringLiteral("SYLVANOR_SKIP_LIVE_TESTS=1 turns the live tests off");
+    for (const QString& tool : QStringList{"Xvfb"} + tools) {
+        if (QStandardPaths::findExecutable(tool).isEmpty()) return tool + " is not installed";
+    }
+    return {};
+}
+
 VirtualDisplay::VirtualDisplay(const QString& screen) {
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (xvfb.isEmpty()) {

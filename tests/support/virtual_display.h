@@ -6,6 +6,12 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
+
+/// Why a live test, one that starts a virtual display and runs `tools` on it, cannot run here;
+/// empty when it can. SYLVANOR_SKIP_LIVE_TESTS=1 turns them all off, for builds that must not
+/// start an X server (the Debian package's); otherwise Xvfb or a tool may be missing.
+QString WhyNoLiveTests(const QStringList& tools);
 
 class VirtualDisplay {
 public:
