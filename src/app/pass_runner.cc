@@ -23,7 +23,7 @@ void PassRunner::Run(const TreeParameters& params, const ApplicationSettings& se
     if (!state && pending == 0) state = RandomState();
     std::optional<uint32_t> fill;
     if (pending == 0) fill = canvas.fillColor;
-    const PassRecipe recipe{params, settings, window, state.value_or(0), fill.value_or(0), {}};
+    const PassRecipe recipe{params, settings, window, state.value_or(0), fill.value_or(0)};
     if (asked) asked->push_back(recipe);
     if (Start(recipe, state, fill, devicePixelRatio))
         state_.PassDone();

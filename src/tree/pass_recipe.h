@@ -21,7 +21,7 @@ struct PassRecipe {
     uint32_t fillColor = 0xFFFFFFFF;
     /// What the picture was shown on instead of the white the pass clears to (0: transparent),
     /// when it was; drawing the recipe again does not change, a picture made from it does.
-    std::optional<uint32_t> background;
+    std::optional<uint32_t> background = std::nullopt;
 };
 
 /// Draws the pass the recipe describes on canvas: the calling thread's generator is set to the
