@@ -13,6 +13,7 @@
 #include "export/bmp_gap.h"
 #include "export/gif_writer.h"
 #include "export/picture_file.h"
+#include "export/picture_formats.h"
 #include "tree/presets.h"
 #include "tree/random.h"
 #include "tree/recipe_text.h"
@@ -54,13 +55,14 @@ protected:
 };
 
 TEST_F(PictureRecipeTest, EveryFormatKeepsTheRecipeAndStaysAPicture) {
-    for (const char* format : {"png", "jpeg", "tiff", "gif", "bmp", "svg"}) {
-        SCOPED_TRACE(format);
-        const QString path = Write(QString("t.%1").arg(format), Encoded(format, &recipe, 2));
+    for (const PictureFormat& format : PictureFormats()) {
+        SCOPED_TRACE(format.name.toStdString());
+        const QString path =
+            Write("t." + format.extensions.first(), Encoded(format.name, &recipe, 2));
         PassRecipe read;
         ASSERT_EQ(ReadPictureRecipe(path, read), "");
         EXPECT_EQ(RecipeText(read), RecipeText(recipe));
-        if (QLatin1String(format) != QLatin1String("svg")) {
+        if (!format.vector) {
             const QImage image(path);
             EXPECT_EQ(image.size(), QSize(636 * 2, 302 * 2)) << "the picture still reads";
         }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tree/recipe_text.h"
+
 namespace {
 
 const MemberInfo& Member(const char* name) {
@@ -76,6 +78,24 @@ TEST(MemberTable, EqualityComparesEveryTreeParameter) {
         EXPECT_NE(a, b) << m.name;
     }
     EXPECT_EQ(a, TreeParameters{});
+}
+
+TEST(MemberTable, EveryMemberARecipeCarriesReadsBackAlone) {
+    // One member changed at a time, so a row whose recipe key or field is wrong shows by name.
+    for (const MemberInfo& m : MemberTable()) {
+        if (!m.inRecipe) continue;
+        PassRecipe written;
+        WithMember(m, written.params, written.settings, [](auto& value) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(value)>, bool>)
+                value = !value;
+            else
+                value += 3;
+        });
+        PassRecipe read;
+        ASSERT_EQ(ParseRecipe(RecipeText(written), read), "") << m.name;
+        EXPECT_EQ(read.params, written.params) << m.name;
+        EXPECT_EQ(RecipeText(read), RecipeText(written)) << m.name;
+    }
 }
 
 }  // namespace
