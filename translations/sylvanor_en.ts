@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ja">
 <context>
+    <name>CutNote</name>
+    <message>
+        <source>%1 段のうち %2 段まで描いています</source>
+        <translation>Drawing %2 of %1 levels</translation>
+    </message>
+</context>
+<context>
     <name>FailureText</name>
     <message>
         <source>理由はわかりません</source>
@@ -432,6 +439,10 @@ What was saved before is kept as it was.</translation>
     <message>
         <source>枝を曲げません</source>
         <translation>Branches do not bend</translation>
+    </message>
+    <message>
+        <source>レシピの %1 は %2 で、パネルで選べる範囲（%3〜%4）の外です。sylvanor-render ならこの木を描けます。</source>
+        <translation>The recipe&apos;s %1 is %2, outside the range the panel offers (%3 to %4). sylvanor-render can draw this tree.</translation>
     </message>
 </context>
 <context>

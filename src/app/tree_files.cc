@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <type_traits>
 
 #include "app/failure_text.h"
 #include "app/main_window.h"
@@ -16,6 +17,7 @@
 #include "export/picture_file.h"
 #include "export/picture_formats.h"
 #include "export/picture_recipe.h"
+#include "tree/member_table.h"
 
 namespace {
 
@@ -84,13 +86,41 @@ void TForm1::SaveTree(int scale, bool transparent) {
                               tr("保存できませんでした。") + QStringLiteral("\n\n") + error);
 }
 
+QString TForm1::OutsideThePanel(const TreeParameters& p) const {
+    // The window holds only what its panel can show: a value the controls cannot hold would be
+    // drawn once and then lost at the next change.
+    for (const MemberInfo& member : MemberTable()) {
+        if (!member.isTreeParameter() || WithinPanelRange(member, p)) continue;
+        const ApplicationSettings none;
+        const QString value = WithMember(member, p, none, [](const auto& v) {
+            // A float as short as names it (0.8734, not 0.873399973).
+            if constexpr (std::is_floating_point_v<std::decay_t<decltype(v)>>)
+                return QString::number(static_cast<double>(v), 'g', 7);
+            else
+                return QString::number(v);
+        });
+        const auto end = [&](int32_t bound) {
+            return QString::number(static_cast<double>(bound) / member.scale, 'g', 10);
+        };
+        return tr("レシピの %1 は %2 で、パネルで選べる範囲（%3〜%4）の外です。"
+                  "sylvanor-render ならこの木を描けます。")
+            .arg(QString::fromLatin1(member.name), value, end(member.low), end(member.high));
+    }
+    return QString();
+}
+
 bool TForm1::OpenRecipeFrom(const QString& path) {
     PassRecipe recipe;
-    if (const std::optional<FileFailure> failure = RecipeInPicture(path, recipe)) {
-        auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(),
-                                    tr("この画像からは木を開けません。") + QStringLiteral("\n\n") +
-                                        FailureText::File(*failure),
-                                    QMessageBox::Ok, this);
+    QString reason;
+    if (const std::optional<FileFailure> failure = RecipeInPicture(path, recipe))
+        reason = FailureText::File(*failure);
+    else
+        reason = OutsideThePanel(recipe.params);
+    if (!reason.isEmpty()) {
+        auto* box =
+            new QMessageBox(QMessageBox::Warning, windowTitle(),
+                            tr("この画像からは木を開けません。") + QStringLiteral("\n\n") + reason,
+                            QMessageBox::Ok, this);
         box->setObjectName(QStringLiteral("RecipeRefused"));
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();
