@@ -48,19 +48,19 @@ void PlanPass(const PassRecipe& recipe, size_t forksPerPiece, PassPlan& plan) {
     SetRandomState(recipe.startState);
     // As Sylvanor1: the trunk, the first fork's side, then the branch steps.
     if (recipe.params.NB >= 1) {
-        const TreeParameters drawn = DrawnParameters(recipe.params);
+        const TreeParameters& params = recipe.params;
         PlannedFork trunk;
         trunk.trunk = true;
-        trunk.branch = TrunkOf(drawn, recipe.window);
+        trunk.branch = TrunkOf(params, recipe.window);
         trunk.state = RandomState();
         plan.Add(trunk, 1, TreeDrawing::kStrokeElements);
-        SkipRandom(static_cast<uint32_t>(TreeDrawing::StrokeDraws(drawn)));
+        SkipRandom(static_cast<uint32_t>(TreeDrawing::StrokeDraws(params)));
 
         bool dirLeft = true;
-        if (drawn.BWVar || drawn.BLVar) dirLeft = Random(100) % 2 == 0;
+        if (params.BWVar || params.BLVar) dirLeft = Random(100) % 2 == 0;
         NoCanvas none;
-        TreeDrawing drawing(drawn, recipe.settings, none, recipe.window);
-        drawing.PlanBranch(FirstForkOf(drawn, recipe.window), drawn.NB - 1, dirLeft, 1, plan);
+        TreeDrawing drawing(params, recipe.settings, none, recipe.window);
+        drawing.PlanBranch(FirstForkOf(params, recipe.window), params.NB - 1, dirLeft, 1, plan);
     }
     plan.endState = RandomState();
     if (plan.finished) plan.finished(plan.pieces.size());
@@ -68,8 +68,7 @@ void PlanPass(const PassRecipe& recipe, size_t forksPerPiece, PassPlan& plan) {
 PieceDrawing::PieceDrawing(const PassRecipe& recipe, Canvas& canvas)
     : recipe(recipe),
       canvas(canvas),
-      drawn(DrawnParameters(recipe.params)),
-      drawing(drawn, recipe.settings, canvas, recipe.window) {}
+      drawing(recipe.params, recipe.settings, canvas, recipe.window) {}
 
 void PieceDrawing::Draw(const PassPlan& plan, const PassPiece& piece) {
     canvas.stroke = Stroke{};

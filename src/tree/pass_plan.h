@@ -72,6 +72,5 @@ public:
 private:
     const PassRecipe& recipe;
     Canvas& canvas;
-    TreeParameters drawn;
     TreeDrawing drawing;
 };

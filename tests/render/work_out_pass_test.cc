@@ -129,6 +129,25 @@ TEST_P(PassInPieces, IsThePassTheEngineDrawsOnOneThread) {
 INSTANTIATE_TEST_SUITE_P(Trees, PassInPieces, ::testing::ValuesIn(Trees()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(WorkOutPass, ATreeAboveTheLevelLimitIsCutWhereTheEngineCutsIt) {
+    // The tree of 21 levels (bent by 21), cut after the limit with branches still to grow.
+    TreeParameters p = Preset('D');
+    p.ND = 2;
+    p.NB = 21;
+    p.TL = 100;
+    p.BL = 50;
+    p.BDir = 1;
+    p.LFOn = true;
+    ASSERT_TRUE(CutLevel(p).has_value());
+    const PassRecipe recipe{p, ApplicationSettings{}, WindowGeometry::AtCreation(800, 600), 99};
+    PictureRecorder one, pieces;
+    DrawPass(recipe, one);
+    const uint32_t oneEnd = RandomState();
+    ASSERT_TRUE(WorkOutPass(recipe, pieces));
+    EXPECT_EQ(RandomState(), oneEnd);
+    EXPECT_TRUE(pieces.picture() == one.picture());
+}
+
 TEST(WorkOutPass, AStoppedPassSaysSo) {
     const std::atomic<bool> stop{true};
     PictureRecorder recorder;
