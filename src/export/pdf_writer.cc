@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "export/pdf_writer.h"
+
+#include <QBuffer>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <cmath>
+
+#include "export/pdf_metadata.h"
+#include "render/operation_painting.h"
+
+namespace {
+
+/// At 72 dots an inch a device unit is a point, so the painter draws in points.
+constexpr int kPointsPerInch = 72;
+
+int PagePoints(int side, double scale) {
+    return std::max(1, static_cast<int>(std::ceil(side * scale)));
+}
+
+}  // namespace
+
+QByteArray PdfDocument(const PassPicture& picture, double scale, const std::string& recipe) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const QString title = QStringLiteral("Sylvanor");
+    QPdfWriter writer(&buffer);
+    writer.setTitle(title);
+    writer.setCreator(title);
+    writer.setDocumentXmpMetadata(
+        XmpPacket(title, title, QByteArray(recipe.data(), static_cast<qsizetype>(recipe.size()))));
+    writer.setResolution(kPointsPerInch);
+    // An exact size: a page close to a paper size stays the picture's, not the paper's.
+    const QPageSize page(QSize(PagePoints(picture.width, scale), PagePoints(picture.height, scale)),
+                         QString(), QPageSize::ExactMatch);
+    writer.setPageLayout(QPageLayout(page, QPageLayout::Portrait, QMarginsF()));
+
+    QPainter painter(&writer);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (picture.cleared) painter.fillRect(page.rectPoints(), QColor::fromRgba(picture.background));
+    OperationPainter operations(painter, picture, scale);
+    for (const DrawOperation& op : picture.operations) operations.Paint(op, op.thickness * scale);
+    painter.end();
+    return bytes;
+}
