@@ -4,8 +4,8 @@
 #include <QBuffer>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPainter>
 #include <QPdfWriter>
+#include <algorithm>
 #include <cmath>
 
 #include "export/pdf_metadata.h"
@@ -22,7 +22,8 @@ int PagePoints(int side, double scale) {
 
 }  // namespace
 
-QByteArray PdfDocument(const PassPicture& picture, double scale, const std::string& recipe) {
+QByteArray PdfPage(QSize points, const std::string& recipe,
+                   const std::function<void(QPainter&)>& paint) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -34,15 +35,24 @@ QByteArray PdfDocument(const PassPicture& picture, double scale, const std::stri
         XmpPacket(title, title, QByteArray(recipe.data(), static_cast<qsizetype>(recipe.size()))));
     writer.setResolution(kPointsPerInch);
     // An exact size: a page close to a paper size stays the picture's, not the paper's.
-    const QPageSize page(QSize(PagePoints(picture.width, scale), PagePoints(picture.height, scale)),
-                         QString(), QPageSize::ExactMatch);
+    const QPageSize page(points, QString(), QPageSize::ExactMatch);
     writer.setPageLayout(QPageLayout(page, QPageLayout::Portrait, QMarginsF()));
-
     QPainter painter(&writer);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (picture.cleared) painter.fillRect(page.rectPoints(), QColor::fromRgba(picture.background));
-    OperationPainter operations(painter, picture, scale);
-    for (const DrawOperation& op : picture.operations) operations.Paint(op, op.thickness * scale);
+    paint(painter);
     painter.end();
     return bytes;
+}
+
+void PaintVectors(QPainter& painter, const PassPicture& picture, double scale, const QRectF& area) {
+    if (picture.cleared) painter.fillRect(area, QColor::fromRgba(picture.background));
+    OperationPainter operations(painter, picture, scale);
+    for (const DrawOperation& op : picture.operations) operations.Paint(op, op.thickness * scale);
+}
+
+QByteArray PdfDocument(const PassPicture& picture, double scale, const std::string& recipe) {
+    const QSize points(PagePoints(picture.width, scale), PagePoints(picture.height, scale));
+    return PdfPage(points, recipe, [&](QPainter& painter) {
+        PaintVectors(painter, picture, scale, QRectF(QPointF(), points));
+    });
 }

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QPainter>
+#include <QSize>
+#include <functional>
 #include <string>
 
 #include "render/pass_picture.h"
@@ -13,3 +16,12 @@
 /// pixel), without margins; the background is the picture's clear colour, none when it was never
 /// cleared. The recipe text, when given, is kept in the document's metadata (pdf_metadata.h).
 QByteArray PdfDocument(const PassPicture& picture, double scale, const std::string& recipe);
+
+/// A one-page PDF of `points`, titled and with the recipe text (if any) in its metadata, on
+/// which `paint` draws in points.
+QByteArray PdfPage(QSize points, const std::string& recipe,
+                   const std::function<void(QPainter&)>& paint);
+
+/// Paints the picture's background (when it was cleared) over `area` and its operations at a
+/// scale, as vectors.
+void PaintVectors(QPainter& painter, const PassPicture& picture, double scale, const QRectF& area);
