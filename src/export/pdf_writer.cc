@@ -20,6 +20,15 @@ int PagePoints(int side, double scale) {
     return std::max(1, static_cast<int>(std::ceil(side * scale)));
 }
 
+/// Blanks the creation date Qt gives the document's information, with spaces of its length so
+/// that every offset stays right: the same tree makes the same file, byte for byte, as its SVG
+/// does.
+void WithoutCreationDate(QByteArray& pdf) {
+    const qsizetype at = pdf.indexOf("/CreationDate (");
+    const qsizetype end = at < 0 ? -1 : pdf.indexOf(')', at);
+    if (end >= 0) pdf.replace(at, end + 1 - at, QByteArray(end + 1 - at, ' '));
+}
+
 }  // namespace
 
 QByteArray PdfPage(QSize points, const std::string& recipe,
@@ -41,6 +50,7 @@ QByteArray PdfPage(QSize points, const std::string& recipe,
     painter.setRenderHint(QPainter::Antialiasing);
     paint(painter);
     painter.end();
+    WithoutCreationDate(bytes);
     return bytes;
 }
 
