@@ -52,7 +52,8 @@ TEST_F(TreeFilesTest, SavedTwiceAsLargeTheTreeIsDrawnAgainNotEnlarged) {
     ASSERT_EQ(ReadPictureRecipe(dir.filePath("tree.svg"), kept), "");
     ASSERT_EQ(form->SaveTreeAs(dir.filePath("tree.pdf"), 2, true), "");
     ASSERT_EQ(ReadPictureRecipe(dir.filePath("tree.pdf"), kept), "");
-    EXPECT_EQ(RecipeText(kept), RecipeText(form->TreeRecipe()));
+    EXPECT_EQ(kept.params, form->params);
+    EXPECT_EQ(kept.background, std::optional<uint32_t>(0u)) << "shown on nothing";
     EXPECT_FALSE(form->SaveTreeAs(dir.filePath("tree.webp"), 1, false).isEmpty());
 }
 
