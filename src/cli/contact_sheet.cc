@@ -115,14 +115,15 @@ QImage RasteriseSheet(const SeededPicture& draw, uint32_t firstSeed, const Sheet
 }
 
 QByteArray SheetPdf(const SeededPicture& draw, uint32_t firstSeed, const SheetLayout& layout) {
-    PassPicture first = draw(firstSeed);
-    const QSize cell = RasterSize(first, layout.scale);
+    PassPicture picture;
+    draw(firstSeed, picture);
+    const QSize cell = RasterSize(picture, layout.scale);
     const QSize sheet(cell.width() * layout.columns, cell.height() * layout.rows);
     return PdfPage(sheet, std::string(), [&](QPainter& painter) {
         painter.setFont(LabelFont(layout.scale));
         for (int i = 0; i < layout.columns * layout.rows; ++i) {
             const uint32_t seed = SeedOf(firstSeed, i);
-            PassPicture picture = i == 0 ? std::move(first) : draw(seed);
+            if (i > 0) draw(seed, picture);
             ApplyBackground(picture, layout.background);
             const QPoint corner = CellCorner(i, layout, cell);
             // Each tree stays in its cell, as it does in pixels.
