@@ -57,5 +57,6 @@ void Sylvanor1(const TreeParameters& params, const ApplicationSettings& settings
     bool dirLeft = true;
     if (drawn.BWVar || drawn.BLVar) dirLeft = Random(100) % 2 == 0;
 
-    drawing.DrawBranch(FirstForkOf(drawn, window), drawn.NB - 1, dirLeft, 1);
+    // The first fork grows from the trunk, the pass's first stroke.
+    drawing.DrawBranch(FirstForkOf(drawn, window), drawn.NB - 1, dirLeft, 1, 0);
 }
