@@ -67,7 +67,7 @@ PointF Centre(const RectF& r) { return {(r.Left + r.Right) / 2, (r.Top + r.Botto
 /// other.
 double LargestMove(const PassPicture& a, const PassPicture& b) {
     double most = 0;
-    auto note = [&](PointF p, PointF q) { most = std::max(most, std::hypot(p.X - q.X, p.Y - q.Y)); };
+    auto note = [&](PointF p, PointF q) { most = std::max(most, std::hypot(double(p.X) - q.X, double(p.Y) - q.Y)); };
     for (size_t e = 0; e < a.elements.size(); ++e)
         for (int k = 0; k < 3; ++k) note(a.elements[e].points[k], b.elements[e].points[k]);
     for (size_t i = 0; i < a.operations.size(); ++i)
@@ -144,18 +144,18 @@ TEST_P(Skeleton, FramesMovePlacesOnlyAndJoinAfterOneLoop) {
 INSTANTIATE_TEST_SUITE_P(Trees, Skeleton, ::testing::ValuesIn(Trees()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Twenty-four frames a loop in a strong wind: from one frame to the next, no point of the heavy
-// tree moves more than a few pixels, also from the last frame back to the first; over the loop
-// the crown does move.
+// A strong wind as the window shows it on a 60 Hz screen (a two-second loop, 120 frames): from
+// one frame to the next no point of the heavy tree moves more than two pixels, also from the
+// last frame back to the first; over the loop the crown does move.
 TEST(SwayFrame, ConsecutiveFramesOfTheHeavyTreeMoveLittle) {
     const PassPicture still = WorkedOut(Trees()[0]);
-    constexpr int kFrames = 24;
+    constexpr int kFrames = 120;
     PassPicture previous, frame;
     SwayFrame(still, 2, 0, previous);
     double widest = 0;
     for (int k = 1; k <= kFrames; ++k) {
         SwayFrame(still, 2, static_cast<double>(k) / kFrames, frame);
-        EXPECT_LE(LargestMove(previous, frame), 4.0) << "frame " << k;
+        EXPECT_LE(LargestMove(previous, frame), 2.0) << "frame " << k;
         widest = std::max(widest, LargestMove(still, frame));
         std::swap(previous, frame);
     }
