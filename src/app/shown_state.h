@@ -26,8 +26,8 @@ public:
 
     Kind kind() const { return kind_; }
     bool Busy() const {
-        return kind_ == Kind::Aside || kind_ == Kind::AsideToPresent ||
-               kind_ == Kind::AsideShown || kind_ == Kind::AsideWindFrame;
+        return kind_ == Kind::Aside || kind_ == Kind::AsideToPresent || kind_ == Kind::AsideShown ||
+               kind_ == Kind::AsideWindFrame;
     }
 
     /// A pass was worked out at once (nothing was aside) or handed to the worker.

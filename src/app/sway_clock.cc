@@ -55,9 +55,8 @@ double SwayClock::Phase() const {
 }
 
 bool SwayClock::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &window &&
-        (event->type() == QEvent::Show || event->type() == QEvent::Hide ||
-         event->type() == QEvent::WindowStateChange))
+    if (watched == &window && (event->type() == QEvent::Show || event->type() == QEvent::Hide ||
+                               event->type() == QEvent::WindowStateChange))
         Follow();
     return QObject::eventFilter(watched, event);
 }

@@ -23,8 +23,7 @@ TreeMenu::TreeMenu(TForm1& w) : QObject(&w), menu(new QMenu(&w)), window(w) {
 
     QMenu* save = menu->addMenu(tr("この木を保存"));
     const int scales[3] = {1, 2, 4};
-    const QString names[3] = {tr("等倍で保存…"), tr("2倍で保存…"),
-                              tr("4倍で保存…")};
+    const QString names[3] = {tr("等倍で保存…"), tr("2倍で保存…"), tr("4倍で保存…")};
     for (int i = 0; i < 3; ++i) {
         const int scale = scales[i];
         saveAt[i] = add(save, names[i],

@@ -22,8 +22,8 @@
 #include "export/picture_recipe.h"
 #include "render/pass_picture.h"
 #include "render/rasterise.h"
-#include "render/sway_frame.h"
 #include "render/svg_canvas.h"
+#include "render/sway_frame.h"
 #include "render/work_out_pass.h"
 #include "store/colour_text.h"
 #include "store/memory_slots.h"
@@ -357,8 +357,7 @@ private:
 
 bool NeedsFonts(const RenderOptions& options) {
     return options.action == RenderOptions::Action::Draw && options.sheetColumns != 0 &&
-           !options.sway &&
-           options.format != QLatin1String("svg");
+           !options.sway && options.format != QLatin1String("svg");
 }
 
 int RunRender(const QStringList& arguments, RenderStreams& streams) {

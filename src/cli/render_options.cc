@@ -424,8 +424,7 @@ std::optional<UsageError> CheckTogether(RenderOptions& o, const QSet<QString>& g
                 return error("--sway: " + Quoted(o.output) +
                              " is one sprite sheet and takes no number");
         }
-        if (!has("format"))
-            o.format = FormatOf(QFileInfo(OutputName(o.output, 1, 1)).suffix());
+        if (!has("format")) o.format = FormatOf(QFileInfo(OutputName(o.output, 1, 1)).suffix());
         if (o.format.isEmpty())
             return error("--sway: " + Quoted(o.output) +
                          " has no known extension (.gif .png .jpg .tif .bmp .svg); add one or "

@@ -132,6 +132,6 @@ private:
 };
 
 /// Draws the picture on another canvas: size, clear, then every operation with its stroke or
-/// fill (and depth, branch and parent) set as it was recorded. The SVG writer given a replay writes the same document
-/// as when it was drawn on directly.
+/// fill (and depth, branch and parent) set as it was recorded. The SVG writer given a replay writes
+/// the same document as when it was drawn on directly.
 void Replay(const PassPicture& picture, Canvas& canvas);

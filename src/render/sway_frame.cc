@@ -71,7 +71,8 @@ void SwayFrame(const PassPicture& still, double strength, double phase, PassPict
             const PointF base = still.elements[op.firstElement].points[0];
             const double a = SwayAngle(op.branch, op.depth, strength, phase);
             const double c = std::cos(a), s = std::sin(a);
-            Placement own{c, s, base.X - (c * base.X - s * base.Y), base.Y - (s * base.X + c * base.Y)};
+            Placement own{c, s, base.X - (c * base.X - s * base.Y),
+                          base.Y - (s * base.X + c * base.Y)};
             if (const Placement* parent = placementOf(op.parent)) {
                 const Placement& p = *parent;
                 own = {p.c * c - p.s * s, p.s * c + p.c * s, p.c * own.tx - p.s * own.ty + p.tx,

@@ -87,8 +87,7 @@ void TreeDrawing::DrawBranch(const RectF& R, int32_t Num, bool DirLeft, int32_t 
     const int32_t n = Num - 1;
     // A side child breaks (grows one more fork and no further) when its draw hits the number
     // for this depth; the middle child never breaks.
-    if (fork.hasMiddle)
-        DrawBranch(Segment(R, fork.middle), n, !DirLeft, Level + 1, strokes.middle);
+    if (fork.hasMiddle) DrawBranch(Segment(R, fork.middle), n, !DirLeft, Level + 1, strokes.middle);
     if (fork.hasLeft) {
         const bool breaks = P.RandDiv && Random(200) == 41 - n;
         DrawBranch(Segment(R, fork.left), breaks ? 0 : n, !DirLeft, Level + 1, strokes.left);
@@ -194,7 +193,6 @@ void TreeDrawing::PlanBranch(const RectF& R, int32_t Num, bool DirLeft, int32_t 
     }
     if (fork.hasRight) {
         const bool breaks = P.RandDiv && Random(200) == 150 - n;
-        PlanBranch(Segment(R, fork.right), breaks ? 0 : n, !DirLeft, Level + 1, plan,
-                   rightStroke);
+        PlanBranch(Segment(R, fork.right), breaks ? 0 : n, !DirLeft, Level + 1, plan, rightStroke);
     }
 }

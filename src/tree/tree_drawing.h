@@ -75,8 +75,7 @@ public:
     /// One branch step: grows up to three children from the end of R, strokes them, puts
     /// leaves or flowers on the last level (Num 0) and recurses. R is not changed.
     /// `stroke` is the branch R was stroked as: the parent of the children.
-    void DrawBranch(const RectF& R, int32_t Num, bool DirLeft, int32_t Level,
-                    int32_t stroke = -1);
+    void DrawBranch(const RectF& R, int32_t Num, bool DirLeft, int32_t Level, int32_t stroke = -1);
 
     /// Strokes one segment, straight or (WB on) as a cubic curve with random control points,
     /// in the colour and thickness of its depth.

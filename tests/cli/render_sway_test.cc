@@ -5,8 +5,8 @@
 
 #include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include "export/picture_recipe.h"
 #include "render_fixture.h"
@@ -18,9 +18,9 @@ const QStringList kTree{"--seed", "5", "--preset", "D", "--size", "240x180"};
 TEST_F(RenderTest, SwayWritesALoopingGifThatAnotherReaderCounts) {
     const QString gifsicle = QStandardPaths::findExecutable("gifsicle");
     if (gifsicle.isEmpty()) GTEST_SKIP() << "gifsicle is not installed (scripts/setup.sh)";
-    ASSERT_EQ(Run(kTree + QStringList{"--sway", Path("w.gif"), "--frames", "10", "--fps", "25"})
-                  .status,
-              0);
+    ASSERT_EQ(
+        Run(kTree + QStringList{"--sway", Path("w.gif"), "--frames", "10", "--fps", "25"}).status,
+        0);
     QProcess info;
     info.start(gifsicle, {"--info", Path("w.gif")});
     ASSERT_TRUE(info.waitForFinished(20000));
@@ -39,15 +39,14 @@ TEST_F(RenderTest, SwayWritesALoopingGifThatAnotherReaderCounts) {
 // sheet too, and the sheet is the frames side by side.
 TEST_F(RenderTest, SwayFramesAndSheetAreTheLoopsFrames) {
     ASSERT_EQ(Run(kTree + QStringList{"-o", Path("still.png")}).status, 0);
-    ASSERT_EQ(Run(kTree + QStringList{"--sway", Path("calm-%d.png"), "--frames", "2", "--wind",
-                                      "0"})
-                  .status,
-              0);
+    ASSERT_EQ(
+        Run(kTree + QStringList{"--sway", Path("calm-%d.png"), "--frames", "2", "--wind", "0"})
+            .status,
+        0);
     EXPECT_EQ(Picture("calm-1.png"), Picture("still.png"));
     EXPECT_EQ(Picture("calm-2.png"), Picture("still.png"));
 
-    ASSERT_EQ(Run(kTree + QStringList{"--sway", Path("f-%03d.png"), "--frames", "4", "--wind",
-                                      "2"})
+    ASSERT_EQ(Run(kTree + QStringList{"--sway", Path("f-%03d.png"), "--frames", "4", "--wind", "2"})
                   .status,
               0);
     ASSERT_EQ(Run(kTree + QStringList{"--sway", Path("sheet.png"), "--sheet", "2x2", "--wind", "2"})

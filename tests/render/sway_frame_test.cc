@@ -67,7 +67,9 @@ PointF Centre(const RectF& r) { return {(r.Left + r.Right) / 2, (r.Top + r.Botto
 /// other.
 double LargestMove(const PassPicture& a, const PassPicture& b) {
     double most = 0;
-    auto note = [&](PointF p, PointF q) { most = std::max(most, std::hypot(double(p.X) - q.X, double(p.Y) - q.Y)); };
+    auto note = [&](PointF p, PointF q) {
+        most = std::max(most, std::hypot(double(p.X) - q.X, double(p.Y) - q.Y));
+    };
     for (size_t e = 0; e < a.elements.size(); ++e)
         for (int k = 0; k < 3; ++k) note(a.elements[e].points[k], b.elements[e].points[k]);
     for (size_t i = 0; i < a.operations.size(); ++i)
