@@ -153,9 +153,9 @@ void TForm1::Button4Click() { ApplyPreset(Preset('D')); }
 
 QString AboutMessage() {
     const QString ideo(QChar(0x3000));
-    return ideo.repeated(3) + TForm1::tr("木を描くソフト Sylvanor for MacOSX") + ideo.repeated(3) +
-           QStringLiteral("\r\n") + ideo.repeated(3) + QStringLiteral(" Sylvanor project") +
-           ideo.repeated(4);
+    return ideo.repeated(3) + TForm1::tr("木を描くソフト Sylvanor for MacOSX") +
+           ideo.repeated(3) + QStringLiteral("\r\n") + ideo.repeated(3) +
+           QStringLiteral(" Sylvanor project") + ideo.repeated(4);
 }
 
 void TForm1::Image2Click() { QMessageBox::information(this, windowTitle(), AboutMessage()); }

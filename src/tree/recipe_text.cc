@@ -177,8 +177,8 @@ const std::vector<Field>& Fields() {
              const int64_t pictureW = int64_t{w} - 4, pictureH = int64_t{h} - 198;
              if (pictureW < 1 || pictureH < 1 || pictureW > kLargestRecipeSide ||
                  pictureH > kLargestRecipeSide)
-                 return "gives a picture outside 1x1 to " + Integer(kLargestRecipeSide) + "x" +
-                        Integer(kLargestRecipeSide);
+                 return "gives a picture outside 1x1 to " +
+                        Integer(kLargestRecipeSide) + "x" + Integer(kLargestRecipeSide);
              r.window.width = w;
              r.window.height = h;
              return {};
