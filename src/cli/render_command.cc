@@ -273,8 +273,13 @@ private:
             return frame;
         };
         bool outOfMemory = false;
+        // A moved tree's strokes do not come again: no masks are made for them.
+        RasterOptions raster = RasterFor(o);
+        raster.strokeStamps = o.wind == 0;
+        PictureOptions picture = PictureFor(o);
+        picture.strokeStamps = raster.strokeStamps;
         auto pixelsOf = [&](int k) {
-            QImage image = Rasterise(frameAt(k), RasterFor(o));
+            QImage image = Rasterise(frameAt(k), raster);
             if (image.isNull()) outOfMemory = true;
             return image;
         };
@@ -306,8 +311,7 @@ private:
         for (int k = 0; k < o.frames; ++k) {
             const QString name = OutputName(o.output, k + 1, o.frames);
             QByteArray bytes;
-            if (const QString reason =
-                    EncodePicture(frameAt(k), &pass.recipe, PictureFor(o), bytes);
+            if (const QString reason = EncodePicture(frameAt(k), &pass.recipe, picture, bytes);
                 !reason.isEmpty()) {
                 progress.Clear();
                 return QStringLiteral("Cannot save \"%1\": %2").arg(name, reason);

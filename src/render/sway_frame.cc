@@ -85,11 +85,14 @@ void SwayFrame(const PassPicture& still, double strength, double phase, PassPict
                 for (int k = 0; k < points; ++k) element.points[k] = own.Apply(element.points[k]);
             }
         } else if (const Placement* p = placementOf(op.branch)) {
-            // A leaf or a flower keeps its size and moves with its branch's tip.
+            // A leaf or a flower keeps its size and moves with its branch's tip, by whole
+            // quarter pixels: the few places within a pixel it can then take keep the sprites
+            // the rasteriser paints leaves from (leaf_sprites.h) few, made once and reused.
             const PointF centre{(op.rect.Left + op.rect.Right) / 2,
                                 (op.rect.Top + op.rect.Bottom) / 2};
             const PointF to = p->Apply(centre);
-            const float dx = to.X - centre.X, dy = to.Y - centre.Y;
+            const float dx = std::nearbyint((to.X - centre.X) * 4) / 4;
+            const float dy = std::nearbyint((to.Y - centre.Y) * 4) / 4;
             moved.rect = {op.rect.Left + dx, op.rect.Top + dy, op.rect.Right + dx,
                           op.rect.Bottom + dy};
         }
