@@ -11,12 +11,20 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-fuzz/build}
 
+# What reading or writing any picture format takes: the format table pulls in every writer.
+pictures="src/export/picture_formats.cc src/export/picture_recipe.cc src/export/recipe_readers.cc
+    src/export/png_text.cc src/export/bmp_gap.cc src/export/tiff_description.cc
+    src/export/gif_writer.cc src/export/image_file_writer.cc src/export/on_white.cc
+    src/export/atomic_write.cc src/export/file_failure.cc src/export/native_name.cc src/render/svg_canvas.cc src/render/pass_picture.cc
+    src/tree/recipe_text.cc src/tree/member_table.cc -lgif -ltiff -lz -limagequant"
+pictures=$(echo $pictures)
+
 targets=(
-    "settings_file_check src/store/settings_file_check.cc src/store/setting_keys.cc src/store/checked_text_values.cc src/store/stored_value.cc"
+    "settings_file_check src/store/settings_file_check.cc src/store/checked_text_values.cc src/store/stored_value.cc"
     "colour_text src/store/colour_text.cc"
-    "render_arguments src/cli/render_options.cc src/cli/member_assignment.cc src/cli/member_table.cc src/cli/output_names.cc src/cli/picture_limits.cc src/store/colour_text.cc"
-    "recipe_text src/tree/recipe_text.cc"
-    "picture_recipe src/export/picture_recipe.cc src/export/png_text.cc src/export/bmp_gap.cc src/export/tiff_description.cc src/tree/recipe_text.cc -lgif -ltiff -lz"
+    "render_arguments src/cli/render_options.cc src/cli/member_assignment.cc src/cli/output_names.cc src/cli/picture_limits.cc src/store/colour_text.cc $pictures"
+    "recipe_text src/tree/recipe_text.cc src/tree/member_table.cc"
+    "picture_recipe $pictures"
 )
 
 cxx=${CXX_FUZZ:-clang++}

@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ja">
 <context>
+    <name>CutNote</name>
+    <message>
+        <source>%1 段のうち %2 段まで描いています</source>
+        <translation>Drawing %2 of %1 levels</translation>
+    </message>
+</context>
+<context>
     <name>FailureText</name>
     <message>
         <source>理由はわかりません</source>
@@ -172,8 +179,8 @@
         <translation>line %1: neither a setting, a section nor a comment</translation>
     </message>
     <message>
-        <source>%1 行目の「%2」は Sylvanor の設定ではありません</source>
-        <translation>line %1: &quot;%2&quot; is not a setting of Sylvanor</translation>
+        <source>%1 行目のキー「%2」は別のキーとして読まれます</source>
+        <translation>line %1: the key &quot;%2&quot; would be read as another</translation>
     </message>
     <message>
         <source>%1 行目の引用符が閉じていません</source>
@@ -402,8 +409,12 @@ What was saved before is kept as it was.</translation>
         <translation>Open a recipe</translation>
     </message>
     <message>
-        <source>画像 (*.png *.jpg *.jpeg *.tif *.tiff *.gif *.bmp *.svg)</source>
-        <translation>Pictures (*.png *.jpg *.jpeg *.tif *.tiff *.gif *.bmp *.svg)</translation>
+        <source>画像 (%1)</source>
+        <translation>Pictures (%1)</translation>
+    </message>
+    <message>
+        <source>%1 は透明な背景を保てないため、白い背景で保存します。</source>
+        <translation>%1 cannot keep a transparent background: the picture is saved on white.</translation>
     </message>
     <message>
         <source>分かれ目ごとに枝を2本出します</source>
@@ -428,6 +439,10 @@ What was saved before is kept as it was.</translation>
     <message>
         <source>枝を曲げません</source>
         <translation>Branches do not bend</translation>
+    </message>
+    <message>
+        <source>レシピの %1 は %2 で、パネルで選べる範囲（%3〜%4）の外です。sylvanor-render ならこの木を描けます。</source>
+        <translation>The recipe&apos;s %1 is %2, outside the range the panel offers (%3 to %4). sylvanor-render can draw this tree.</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's side of undo and redo, the steady shape and opening a recipe: which
 // changes are steps, and putting a step back into the panel and the picture.
+#include "app/cut_note.h"
 #include "app/main_window.h"
 #include "app/pass_runner.h"
 #include "app/tree_image.h"
@@ -27,6 +28,7 @@ void TForm1::Restore(const HistoryStep& step) {
     settings.MaxNB = levelLimit;
     if (passRunner->steadyState) passRunner->steadyState = picture.startState;
     passRunner->Show(picture);
+    cutNote->Follow(params);
     Image1->update();
 }
 

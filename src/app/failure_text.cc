@@ -3,6 +3,7 @@
 
 #include <cerrno>
 
+#include "export/picture_formats.h"
 #include "tree/recipe_text.h"
 
 QString FailureText::SystemReason(int systemError, const QString& words) {
@@ -49,11 +50,11 @@ QString FailureText::File(const FileFailure& f) {
         case FileFailureKind::NoExtension:
             return tr("「%1」に保存できませんでした：名前に形式を選ぶ拡張子がありません"
                       "（%2 のどれか）")
-                .arg(name, QLatin1String(kSupportedExtensions));
+                .arg(name, ExtensionList());
         case FileFailureKind::UnknownExtension:
             return tr("「%1」に保存できませんでした：拡張子「.%2」の形式には保存できません"
                       "（%3 のどれか）")
-                .arg(name, f.detail, QLatin1String(kSupportedExtensions));
+                .arg(name, f.detail, ExtensionList());
         case FileFailureKind::EmptyPicture:
             return tr("「%1」に保存できませんでした：絵がありません").arg(name);
         case FileFailureKind::NoEncoder:
@@ -138,8 +139,8 @@ QString FailureText::SettingsProblem(const struct SettingsProblem& p) {
             return tr("%1 行目の %2 は [General] ではありません").arg(p.line).arg(p.detail);
         case SettingsProblemKind::NotASetting:
             return tr("%1 行目は設定でも節でもコメントでもありません").arg(p.line);
-        case SettingsProblemKind::UnknownKey:
-            return tr("%1 行目の「%2」は Sylvanor の設定ではありません").arg(p.line).arg(p.detail);
+        case SettingsProblemKind::MisreadKey:
+            return tr("%1 行目のキー「%2」は別のキーとして読まれます").arg(p.line).arg(p.detail);
         case SettingsProblemKind::OpenQuote:
             return tr("%1 行目の引用符が閉じていません").arg(p.line);
         case SettingsProblemKind::CutValue:

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "app/busy_bar.h"
+#include "app/cut_note.h"
 #include "app/main_window.h"
 #include "app/restored_geometry.h"
 #include "app/tree_image.h"
@@ -72,6 +73,7 @@ void TForm1::LayOut() {
     Panel2->move(static_cast<int>(Round((width() - Panel2->width()) / 2.0L)), height() - ph - 4);
     Image1->resize(width(), height() - ph - 8);
     busyBar->setGeometry(0, Image1->height(), width(), 3);
+    cutNote->Place();
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {

@@ -3,10 +3,12 @@
 // parameters into the controls, drawing, and saving the state at close.
 #include "app/main_window.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRadioButton>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "app/busy_bar.h"
+#include "app/cut_note.h"
 #include "app/failure_text.h"
 #include "app/pass_runner.h"
 #include "app/restored_geometry.h"
@@ -24,6 +27,7 @@
 #include "app/track_bar.h"
 #include "app/tree_image.h"
 #include "app/tree_menu.h"
+#include "app/value_box_text.h"
 #include "store/settings_store.h"
 #include "store/startup_state.h"
 #include "tree/round.h"
@@ -83,7 +87,7 @@ void TForm1::FormCreate() {
     const int W = OuterWidth();
     const int H = OuterHeight();
     Panel2->move(static_cast<int>(Round((W - Panel2->width()) / 2.0L)), H - 191);
-    Image1->resize(W, H - 198);
+    Image1->resize(W, static_cast<int>(PictureSizeForWindow({W, H}).height));
 
     SetController();
     // What the panel holds now is where the user starts: the first tree is no step to take back,
@@ -103,41 +107,13 @@ void TForm1::SetController() {
 
     CheckBoxLFOn->setChecked(params.LFOn);
 
-    switch (params.LT) {
-        case 1:
-            RadioButtonLF->setChecked(true);
-            break;
-        case 2:
-            RadioButtonFW->setChecked(true);
-            break;
-        case 3:
-            RadioButtonLF2->setChecked(true);
-            break;
-        default:
-            break;  // an unknown kind leaves the group as it is
-    }
-    switch (params.ND) {
-        case 1:
-            RadioButtonLR->setChecked(true);
-            break;
-        case 3:
-            RadioButton3Div->setChecked(true);
-            break;
-        default:
-            RadioButton2Div->setChecked(true);
-            break;
-    }
-    switch (params.BDir) {
-        case 1:
-            RadioButtonUp->setChecked(true);
-            break;
-        case 2:
-            RadioButtonDown->setChecked(true);
-            break;
-        default:
-            RadioButtonNorm->setChecked(true);
-            break;
-    }
+    // Each group's buttons carry the values they stand for. An unknown kind of leaf leaves its
+    // group as it is; an unknown division or direction checks the ordinary one.
+    if (QAbstractButton* leaf = LeafGroup->button(params.LT)) leaf->setChecked(true);
+    QAbstractButton* division = DivisionGroup->button(params.ND);
+    (division ? division : RadioButton2Div)->setChecked(true);
+    QAbstractButton* direction = DirectionGroup->button(params.BDir);
+    (direction ? direction : RadioButtonNorm)->setChecked(true);
 
     CheckBoxBLV->setChecked(params.BLVar);
     CheckBoxBWV->setChecked(params.BWVar);
@@ -146,25 +122,16 @@ void TForm1::SetController() {
 
     // A bar clamps a value outside its range; when it then moves, its handler writes the
     // clamped value back into the member.
-    TrackBarTW->setPosition(params.TW);
-    TrackBarTL->setPosition(params.TL);
-    TrackBarBL->setPosition(params.BL);
-    TrackBarBW->setPosition(params.BW);
-    TrackBarGR->setPosition(params.GR * 1000);
-    TrackBarCBL->setPosition(params.CBL);
-
-    EditTW->setText(QString::number(params.TW));
-    EditTL->setText(QString::number(params.TL));
-    EditBL->setText(QString::number(params.BL));
-    EditBW->setText(QString::number(params.BW));
-    EditGR->setText(QString::asprintf("%3.1f", static_cast<double>(params.GR * 100)));
-    EditCBL->setText(QString::number(params.CBL));
+    for (const BarRow& row : bars) row.bar->setPosition(BarPosition(*row.member, params));
+    for (const BarRow& row : bars) row.box->setText(MemberBoxText(*row.member, params));
 
     params.NB = keptNB;
     EditNB->setText(QString::number(params.NB));
 }
 
 void TForm1::Sylvanor1() {
+    // Shown and hidden only where a pass follows, so the repaint it causes is that pass's.
+    cutNote->Follow(params);
     history.NoteChange(params, passRunner->seenRecipe());
     passRunner->Run(params, settings, PassGeometry(), Image1->devicePixelRatioF());
     // The repaint this asks for runs a pass of its own; never called from inside a paint.

@@ -14,9 +14,11 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 #include "app/undo_history.h"
 #include "tree/application_settings.h"
+#include "tree/member_table.h"
 #include "tree/tree_drawing.h"
 #include "tree/tree_parameters.h"
 
@@ -35,6 +37,7 @@ class QShowEvent;
 class QWheelEvent;
 class ClickableImage;
 class BusyBar;
+class CutNote;
 class PassRunner;
 class SwayClock;
 class TrackBar;
@@ -89,6 +92,9 @@ public:
     /// Opens the recipe a picture file holds; one that holds none, or a bad one, is refused
     /// with a message and changes nothing. Returns whether it was opened.
     bool OpenRecipeFrom(const QString& path);
+    /// Why the window cannot hold these parameters (a value outside what its panel offers,
+    /// named with the panel's range), or the empty text.
+    QString OutsideThePanel(const TreeParameters& p) const;
     /// Asks for a picture and opens its recipe.
     void OpenRecipeFile();
 
@@ -103,7 +109,7 @@ public:
     /// language.
     QString SaveTreeAs(const QString& path, int scale, bool transparent);
 
-    TreeParameters params;         ///< TW, TL, BL, BW, GR, CBL, NB and the options
+    TreeParameters params;         ///< the shape parameters and options the panel edits
     ApplicationSettings settings;  ///< MaxNB, LeafSize, DrawRange and the colours
     QString TreeName;              ///< the slot name going into and out of the naming dialog
     QString SaveTreeMemNum;        ///< the key prefix of the slot being saved ("Memory1" ...)
@@ -214,6 +220,17 @@ protected:
 private:
     /// Builds every control at its designed place, size, range, value and text.
     void BuildPanel();
+    /// A track bar of the panel, its value box and the member they show, for every track-bar
+    /// member of the member table.
+    struct BarRow {
+        TrackBar* bar;
+        QLineEdit* box;
+        const MemberInfo* member;
+    };
+    std::vector<BarRow> bars;
+    /// A track bar's handler: its member takes the position, its box shows it, and the tree is
+    /// drawn.
+    void BarMoved(TrackBar* bar);
     /// Connects each control's change or click signal to its handler.
     void ConnectHandlers();
     void FormCreate();
@@ -265,6 +282,7 @@ private:
     TreeMenu* treeMenu = nullptr;
     SwayClock* wind = nullptr;
     BusyBar* busyBar = nullptr;
+    CutNote* cutNote = nullptr;
     UndoHistory history;
     QSize outerSizeAsked;             ///< from start-up, until the frame is known
     bool frameAdjustPending = false;  ///< the frame may become known only after showing

@@ -8,55 +8,27 @@
 
 #include "app/main_window.h"
 #include "app/track_bar.h"
+#include "app/value_box_text.h"
 #include "tree/presets.h"
 #include "tree/round.h"
 
-namespace {
-
-/// A bar's position as the integer parameters take it: the nearest integer, halves to even.
-int32_t Rounded(const TrackBar* bar) { return static_cast<int32_t>(Round(bar->position())); }
-
-QString Decimal(int32_t v) { return QString::number(v); }
-
-}  // namespace
-
-void TForm1::TrackBarTWChange() {
-    params.TW = Rounded(TrackBarTW);
-    EditTW->setText(Decimal(params.TW));
+void TForm1::BarMoved(TrackBar* bar) {
+    // The member takes the bar's position (a whole member the nearest integer, halves to even;
+    // the rate the position / 1000 unrounded), its box shows it, and the tree is drawn.
+    for (const BarRow& row : bars) {
+        if (row.bar != bar) continue;
+        SetFromBarPosition(*row.member, bar->position(), params);
+        row.box->setText(PositionBoxText(*row.member, bar->position()));
+    }
     Sylvanor1();
 }
 
-void TForm1::TrackBarTLChange() {
-    params.TL = Rounded(TrackBarTL);
-    EditTL->setText(Decimal(params.TL));
-    Sylvanor1();
-}
-
-void TForm1::TrackBarBLChange() {
-    params.BL = Rounded(TrackBarBL);
-    EditBL->setText(Decimal(params.BL));
-    Sylvanor1();
-}
-
-void TForm1::TrackBarBWChange() {
-    params.BW = Rounded(TrackBarBW);
-    EditBW->setText(Decimal(params.BW));
-    Sylvanor1();
-}
-
-void TForm1::TrackBarGRChange() {
-    // The bar holds GR x 1000; GR keeps the position unrounded, the box shows tenths of a
-    // percent.
-    params.GR = TrackBarGR->position() / 1000;
-    EditGR->setText(QString::asprintf("%3.1f", Rounded(TrackBarGR) / 10.0));
-    Sylvanor1();
-}
-
-void TForm1::TrackBarCBLChange() {
-    params.CBL = Rounded(TrackBarCBL);
-    EditCBL->setText(Decimal(params.CBL));
-    Sylvanor1();
-}
+void TForm1::TrackBarTWChange() { BarMoved(TrackBarTW); }
+void TForm1::TrackBarTLChange() { BarMoved(TrackBarTL); }
+void TForm1::TrackBarBLChange() { BarMoved(TrackBarBL); }
+void TForm1::TrackBarBWChange() { BarMoved(TrackBarBW); }
+void TForm1::TrackBarGRChange() { BarMoved(TrackBarGR); }
+void TForm1::TrackBarCBLChange() { BarMoved(TrackBarCBL); }
 
 // A radio handler runs for the button that was checked and for the one that was unchecked;
 // only the checked one writes its value, both draw.
@@ -93,7 +65,7 @@ void TForm1::RadioButton3DivChange() {
         const int64_t limit = int64_t{settings.MaxNB} - 5;
         if (params.NB > limit) {
             params.NB = static_cast<int32_t>(std::max<int64_t>(limit, INT32_MIN));
-            EditNB->setText(Decimal(params.NB));
+            EditNB->setText(QString::number(params.NB));
         }
     }
     Sylvanor1();
@@ -153,9 +125,9 @@ void TForm1::Button4Click() { ApplyPreset(Preset('D')); }
 
 QString AboutMessage() {
     const QString ideo(QChar(0x3000));
-    return ideo.repeated(3) + TForm1::tr("木を描くソフト Sylvanor for MacOSX") +
-           ideo.repeated(3) + QStringLiteral("\r\n") + ideo.repeated(3) +
-           QStringLiteral(" Sylvanor project") + ideo.repeated(4);
+    return ideo.repeated(3) + TForm1::tr("木を描くソフト Sylvanor for MacOSX") + ideo.repeated(3) +
+           QStringLiteral("\r\n") + ideo.repeated(3) + QStringLiteral(" Sylvanor project") +
+           ideo.repeated(4);
 }
 
 void TForm1::Image2Click() { QMessageBox::information(this, windowTitle(), AboutMessage()); }

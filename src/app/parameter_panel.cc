@@ -13,12 +13,14 @@
 
 #include "app/busy_bar.h"
 #include "app/clickable_image.h"
+#include "app/cut_note.h"
 #include "app/main_window.h"
 #include "app/pass_runner.h"
 #include "app/track_bar.h"
 #include "app/tree_icon.h"
 #include "app/tree_image.h"
 #include "forms/rounded_button.h"
+#include "tree/member_table.h"
 
 namespace {
 
@@ -72,10 +74,12 @@ QLineEdit* MakeValueBox(QWidget* parent, const char* name, const QString& text, 
     return edit;
 }
 
-TrackBar* MakeTrackBar(QWidget* parent, const char* name, int x, int y, int min, int max,
-                       int value) {
+/// A track bar whose range is the one the member table gives its member ("TrackBarTW" shows
+/// TW), at its designed place and value.
+TrackBar* MakeTrackBar(QWidget* parent, const char* name, int x, int y, int value) {
     auto* bar = Named(new TrackBar(parent), name);
-    bar->setRange(min, max);
+    const MemberInfo* member = FindMember(std::string_view(name).substr(8));
+    bar->setRange(member->low, member->high);
     bar->setValue(value);
     bar->setFocusPolicy(Qt::NoFocus);
     bar->setGeometry(x, y, 126, 19);
@@ -103,10 +107,12 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, 
     return button;
 }
 
-QButtonGroup* Group(QObject* owner, std::initializer_list<QRadioButton*> buttons) {
+/// A group of radio buttons, each with the value of the member it sets as its id.
+QButtonGroup* Group(QObject* owner,
+                    std::initializer_list<std::pair<QRadioButton*, int32_t>> buttons) {
     auto* group = new QButtonGroup(owner);
     group->setExclusive(true);
-    for (QRadioButton* b : buttons) group->addButton(b);
+    for (const auto& [button, value] : buttons) group->addButton(button, value);
     return group;
 }
 
@@ -120,6 +126,7 @@ void TForm1::BuildPanel() {
     Image1->picture = [this](double ratio) -> const QImage& { return ShownPicture(ratio); };
     Image1->fileDropped = [this](const QString& path) { OpenRecipeFrom(path); };
     busyBar = new BusyBar(Client);
+    cutNote = new CutNote(Image1);
     Panel2 = MakePanel(Client, "Panel2", 0, 0, kPanelWidth, kPanelHeight);
     QWidget* p = Panel2;
 
@@ -146,12 +153,18 @@ void TForm1::BuildPanel() {
     EditGR = MakeValueBox(p, "EditGR", QStringLiteral("92.0"), 180, 107, 37, 22);
     EditCBL = MakeValueBox(p, "EditCBL", QStringLiteral("115"), 180, 132, 37, 22);
 
-    TrackBarTW = MakeTrackBar(p, "TrackBarTW", 222, 10, 1, 60, 20);
-    TrackBarTL = MakeTrackBar(p, "TrackBarTL", 222, 35, 3, 400, 120);
-    TrackBarBL = MakeTrackBar(p, "TrackBarBL", 222, 60, 10, 150, 75);
-    TrackBarBW = MakeTrackBar(p, "TrackBarBW", 222, 85, 1, 150, 30);
-    TrackBarGR = MakeTrackBar(p, "TrackBarGR", 222, 110, 500, 1500, 920);
-    TrackBarCBL = MakeTrackBar(p, "TrackBarCBL", 222, 135, 10, 300, 115);
+    TrackBarTW = MakeTrackBar(p, "TrackBarTW", 222, 10, 20);
+    TrackBarTL = MakeTrackBar(p, "TrackBarTL", 222, 35, 120);
+    TrackBarBL = MakeTrackBar(p, "TrackBarBL", 222, 60, 75);
+    TrackBarBW = MakeTrackBar(p, "TrackBarBW", 222, 85, 30);
+    TrackBarGR = MakeTrackBar(p, "TrackBarGR", 222, 110, 920);
+    TrackBarCBL = MakeTrackBar(p, "TrackBarCBL", 222, 135, 115);
+    for (const MemberInfo& member : MemberTable()) {
+        if (member.control != MemberInfo::Control::TrackBar) continue;
+        const QString name = QString::fromLatin1(member.name);
+        bars.push_back({p->findChild<TrackBar*>("TrackBar" + name),
+                        p->findChild<QLineEdit*>("Edit" + name), &member});
+    }
 
     Panel1 = MakePanel(p, "Panel1", 356, 8, 141, 45);
     RadioButtonLF = MakeToggle<QRadioButton>(Panel1, "RadioButtonLF", tr("緑葉"), 1, 3, 71);
@@ -182,9 +195,9 @@ void TForm1::BuildPanel() {
     RadioButtonDown->setToolTip(tr("枝を下に曲げます"));
     RadioButtonNorm->setToolTip(tr("枝を曲げません"));
 
-    LeafGroup = Group(this, {RadioButtonLF, RadioButtonLF2, RadioButtonFW});
-    DivisionGroup = Group(this, {RadioButton2Div, RadioButton3Div, RadioButtonLR});
-    DirectionGroup = Group(this, {RadioButtonUp, RadioButtonDown, RadioButtonNorm});
+    LeafGroup = Group(this, {{RadioButtonLF, 1}, {RadioButtonLF2, 3}, {RadioButtonFW, 2}});
+    DivisionGroup = Group(this, {{RadioButton2Div, 2}, {RadioButton3Div, 3}, {RadioButtonLR, 1}});
+    DirectionGroup = Group(this, {{RadioButtonUp, 1}, {RadioButtonDown, 2}, {RadioButtonNorm, 0}});
 
     EditNB = MakeValueBox(p, "EditNB", QStringLiteral("0"), 502, 17, 33, 22);
     // The three tree buttons keep keyboard focus, so the tree can be grown from the keyboard.
@@ -213,10 +226,9 @@ void TForm1::ConnectHandlers() {
     connect(TrackBarGR, &TrackBar::positionChanged, this, &TForm1::TrackBarGRChange);
     connect(TrackBarCBL, &TrackBar::positionChanged, this, &TForm1::TrackBarCBLChange);
     // A drag of a bar is one step to take back, however many positions it passes.
-    for (TrackBar* bar :
-         {TrackBarTW, TrackBarTL, TrackBarBL, TrackBarBW, TrackBarGR, TrackBarCBL}) {
-        connect(bar, &QSlider::sliderPressed, this, [this] { history.DragStarted(); });
-        connect(bar, &QSlider::sliderReleased, this, [this] { history.DragEnded(); });
+    for (const BarRow& row : bars) {
+        connect(row.bar, &QSlider::sliderPressed, this, [this] { history.DragStarted(); });
+        connect(row.bar, &QSlider::sliderReleased, this, [this] { history.DragEnded(); });
     }
 
     // toggled fires for the button that gets checked and for the one its group unchecks.

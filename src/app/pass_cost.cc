@@ -24,9 +24,9 @@ int64_t PassCost(const PassRecipe& recipe) {
     const TreeParameters& p = recipe.params;
     const int64_t forks = BranchStepBound(p);
     if (forks == 0) return 0;
-    const long double picture =
-        std::max(1.0L, static_cast<long double>(recipe.window.width - 4) *
-                           static_cast<long double>(recipe.window.height - 198));
+    const PixelSize size = PictureSizeForWindow({recipe.window.width, recipe.window.height});
+    const long double picture = std::max(
+        1.0L, static_cast<long double>(size.width) * static_cast<long double>(size.height));
     const int32_t levels = std::min(p.NB, DrawnLevelLimit(p.ND));
     const long double children = ChildrenPerFork(p);
 

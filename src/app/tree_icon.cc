@@ -25,9 +25,11 @@ PassPicture IconPicture(int side) {
     ApplicationSettings s;
     s.LeafSize = 1;
     PictureRecorder recorder;
-    // The pass sizes its bitmap at the window's width less 4 and height less 198; ask for the
-    // window whose bitmap is exactly the icon.
-    Sylvanor1(p, s, recorder, WindowGeometry{side + 4, side + 198, float(side), float(side)});
+    // The pass sizes its bitmap from the window's outer size; ask for the window whose bitmap is
+    // exactly the icon.
+    const PixelSize window = WindowSizeForPicture({side, side});
+    Sylvanor1(p, s, recorder,
+              WindowGeometry{int(window.width), int(window.height), float(side), float(side)});
     return recorder.TakePicture();
 }
 

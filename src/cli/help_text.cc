@@ -3,8 +3,9 @@
 
 #include <QStringList>
 
-#include "cli/member_table.h"
+#include "cli/member_assignment.h"
 #include "cli/render_options.h"
+#include "export/picture_formats.h"
 #include "tree/presets.h"
 
 namespace {
@@ -52,9 +53,7 @@ QString PresetLine(char letter) {
     const ApplicationSettings s;
     QStringList members;
     for (const MemberInfo& m : MemberTable()) {
-        if (std::holds_alternative<int32_t ApplicationSettings::*>(m.field) ||
-            std::holds_alternative<Colour ApplicationSettings::*>(m.field))
-            continue;
+        if (!m.isTreeParameter()) continue;
         members << QStringLiteral("%1=%2").arg(QLatin1String(m.name), MemberValueText(m, p, s));
     }
     return Wrapped(QStringLiteral("  %1").arg(QLatin1Char(letter)), members.join(u' '), 5);
@@ -76,6 +75,13 @@ QString HelpText() {
     text += QStringLiteral("Options:\n");
     for (const OptionSpec& option : RenderOptionTable())
         text += Wrapped(OptionHead(option), QString::fromUtf8(option.help), 30);
+
+    text += QStringLiteral("\nFormats, by extension:\n");
+    for (const PictureFormat& f : PictureFormats()) {
+        const QString what = f.label + (f.keepsTransparency ? ", keeps transparency" : "") +
+                             "; the recipe in " + QString::fromUtf8(f.recipePlace) + ".";
+        text += Wrapped("  ." + f.extensions.join(QStringLiteral(" .")), what, 14);
+    }
 
     text += QStringLiteral("\nMembers for --set NAME=VALUE (--list gives type, range, default):\n");
     for (const MemberInfo& m : MemberTable())
@@ -110,7 +116,7 @@ QString ListText() {
         const QString head = QStringLiteral("  %1 %2 %3 %4")
                                  .arg(QString::fromLatin1(m.name).leftJustified(11),
                                       QString::fromLatin1(KindName(m.kind)).leftJustified(8),
-                                      QString::fromLatin1(m.range).leftJustified(11),
+                                      QString::fromStdString(RangeText(m)).leftJustified(11),
                                       MemberValueText(m, p, s).leftJustified(10));
         // One line each, however long: a listing is read by columns.
         text += head + QStringLiteral(" ") + QString::fromUtf8(m.meaning) + u'\n';

@@ -11,10 +11,12 @@
 #include <memory>
 
 #include "cli/render_command.h"
+#include "export/native_name.h"
 
 int main(int argc, char* argv[]) {
     QStringList arguments;
-    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    // A file name is bytes: one that is not UTF-8 must reach open() as it came (native_name.h).
+    for (int i = 0; i < argc; ++i) arguments << NameOfBytes(QByteArray(argv[i]));
 
     QFile out;
     out.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);

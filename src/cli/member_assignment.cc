@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <limits>
 
-#include "cli/member_table.h"
 #include "store/colour_text.h"
 
 namespace {
@@ -20,48 +19,58 @@ QString ReadInteger(const QString& value, int32_t& out) {
     return {};
 }
 
+/// Reads value into a member of the kind its reference is.
 struct Assign {
     const QString& value;
-    TreeParameters& p;
-    ApplicationSettings& s;
 
-    QString operator()(int32_t TreeParameters::*m) const { return ReadInteger(value, p.*m); }
-    QString operator()(int32_t ApplicationSettings::*m) const { return ReadInteger(value, s.*m); }
-    QString operator()(bool TreeParameters::*m) const {
+    QString operator()(int32_t& member) const { return ReadInteger(value, member); }
+    QString operator()(bool& member) const {
         const QString v = value.trimmed().toLower();
         if (v == "1" || v == "true")
-            p.*m = true;
+            member = true;
         else if (v == "0" || v == "false")
-            p.*m = false;
+            member = false;
         else
             return "\"" + value + "\" is not 0, 1, true or false";
         return {};
     }
-    QString operator()(long double TreeParameters::*m) const {
+    QString operator()(long double& member) const {
         const QByteArray text = value.trimmed().toLatin1();
         char* end = nullptr;
         const long double v = std::strtold(text.constData(), &end);
         if (text.isEmpty() || *end != '\0') return "\"" + value + "\" is not a number";
         if (!std::isfinite(v)) return value + " is not a finite number";
-        p.*m = v;
+        member = v;
         return {};
     }
-    QString operator()(Colour ApplicationSettings::*m) const {
+    QString operator()(Colour& member) const {
         const std::optional<uint32_t> argb = ColourFromText(value);
         if (!argb)
             return "\"" + value +
                    "\" is not a colour (for example $FF54300E, #54300E, #FF54300E or "
                    "saddlebrown)";
-        s.*m = colourFromArgb(*argb);
+        member = colourFromArgb(*argb);
         return {};
     }
+};
+
+struct ValueText {
+    QString operator()(int32_t v) const { return QString::number(v); }
+    QString operator()(bool v) const { return v ? QStringLiteral("1") : QStringLiteral("0"); }
+    QString operator()(long double v) const { return QString::number(static_cast<double>(v)); }
+    QString operator()(Colour v) const { return ColourText(argbOf(v)); }
 };
 
 }  // namespace
 
 QString AssignMember(const QString& name, const QString& value, TreeParameters& params,
                      ApplicationSettings& settings) {
-    const MemberInfo* member = FindMember(name);
+    const MemberInfo* member = FindMember(name.toStdString());
     if (!member) return "no member is called \"" + name + "\" (--list shows them all)";
-    return std::visit(Assign{value, params, settings}, member->field);
+    return WithMember(*member, params, settings, Assign{value});
+}
+
+QString MemberValueText(const MemberInfo& member, const TreeParameters& params,
+                        const ApplicationSettings& settings) {
+    return WithMember(member, params, settings, ValueText{});
 }

@@ -11,18 +11,19 @@
 #include "cli/growth_frames.h"
 #include "cli/help_text.h"
 #include "cli/member_assignment.h"
-#include "cli/member_table.h"
 #include "cli/output_names.h"
+#include "cli/picture_limits.h"
 #include "cli/progress_line.h"
 #include "cli/sprite_sheet.h"
 #include "export/atomic_write.h"
 #include "export/gif_writer.h"
 #include "export/image_file_writer.h"
+#include "export/native_name.h"
 #include "export/picture_file.h"
+#include "export/picture_formats.h"
 #include "export/picture_recipe.h"
 #include "render/pass_picture.h"
 #include "render/rasterise.h"
-#include "render/svg_canvas.h"
 #include "render/sway_frame.h"
 #include "render/work_out_pass.h"
 #include "store/colour_text.h"
@@ -49,6 +50,8 @@ struct Tree {
     std::optional<WindowGeometry> window;
     std::optional<uint32_t> startState;
     uint32_t fill = 0xFFFFFFFF;
+    /// From a recipe: what its picture was shown on.
+    std::optional<uint32_t> background;
 };
 
 /// One pass: the picture and everything that decided it.
@@ -71,10 +74,12 @@ QString Gather(const RenderOptions& o, Tree& tree, QTextStream& err) {
         if (!o.sizeGiven) tree.window = recipe.window;
         tree.startState = recipe.startState;
         tree.fill = recipe.fillColor;
+        tree.background = recipe.background;
         return QString();
     }
     if (o.defaults) return QString();  // the start-up defaults, and no file is opened
-    if (!o.settingsFile.isEmpty() && !QFileInfo(o.settingsFile).isFile())
+    // Anything else that is there, a device or a folder, is for the strict reading to refuse.
+    if (!o.settingsFile.isEmpty() && !QFileInfo::exists(o.settingsFile))
         return "--settings: no file \"" + o.settingsFile + "\"";
     // The renderer only reads: nothing is written to the settings file or beside it, and a file
     // that is not a sound settings file is refused rather than guessed at.
@@ -112,18 +117,26 @@ void Apply(const RenderOptions& o, Tree& tree) {
 void WarnAboutInvisibleColours(const Tree& tree, QTextStream& err) {
     for (const MemberInfo& m : MemberTable()) {
         if (m.kind != MemberInfo::Kind::Colour || QLatin1String(m.name) == "ChgColor") continue;
-        const uint32_t argb =
-            argbOf(tree.settings.*std::get<Colour ApplicationSettings::*>(m.field));
+        const uint32_t argb = argbOf(
+            WithMember(m, tree.params, tree.settings, [](const auto& v) -> Colour { return v; }));
         if ((argb >> 24) == 0)
             err << "sylvanor-render: warning: " << m.name << " is " << ColourText(argb)
                 << ", fully transparent, so what it colours does not show\n";
     }
 }
 
+/// A level count above what a pass draws: the tree is drawn, cut, and the user should know.
+void WarnAboutCutTree(const Tree& tree, QTextStream& err) {
+    if (const std::optional<int32_t> last = CutLevel(tree.params))
+        err << "sylvanor-render: warning: NB=" << tree.params.NB << " is more levels than a pass "
+            << "draws with ND=" << tree.params.ND << "; the tree is cut after level " << *last
+            << "\n";
+}
+
 void WarnAboutLostTransparency(const RenderOptions& o, QTextStream& err) {
     if (!o.background || (*o.background >> 24) == 255) return;
-    if (o.format == QLatin1String("jpeg") || o.format == QLatin1String("bmp"))
-        err << "sylvanor-render: warning: " << o.format.toUpper()
+    if (const PictureFormat& format = *FormatNamed(o.format); !format.keepsTransparency)
+        err << "sylvanor-render: warning: " << format.label
             << " holds no transparency, so the background is drawn on white\n";
 }
 
@@ -132,9 +145,12 @@ void WarnAboutLostTransparency(const RenderOptions& o, QTextStream& err) {
 DrawnPass Draw(const Tree& tree, const RenderOptions& o, PictureRecorder& recorder) {
     DrawnPass pass;
     pass.recipe = PassRecipe{
-        tree.params, tree.settings,
+        tree.params,
+        tree.settings,
         tree.window ? *tree.window : WindowGeometry::AtCreation(o.windowWidth, o.windowHeight),
-        RandomState(), recorder.fillColor};
+        RandomState(),
+        recorder.fillColor,
+        o.background};
     WorkOutPass(pass.recipe, recorder);
     pass.picture = recorder.TakePicture();
     return pass;
@@ -181,6 +197,7 @@ public:
         PictureRecorder recorder;
         recorder.fillColor = tree.fill;
         ProgressLine progress(io.err, io.errIsTerminal && !o.quiet, o.count);
+        progressLine = &progress;
         for (int i = 1; i <= o.count; ++i) {
             const QString name = o.toStandardOutput() ? o.output : OutputName(o.output, i, o.count);
             DrawnPass pass = Draw(tree, o, recorder);
@@ -218,7 +235,7 @@ private:
         const uint32_t firstSeed = RandomState();
         const SheetLayout layout{o.sheetColumns, o.sheetRows, o.scale, o.background};
         const QString name = OutputName(o.output, 1, 1);
-        if (o.format == QLatin1String("svg")) {
+        if (FormatNamed(o.format)->vector) {
             const std::string document = SheetSvg(draw, firstSeed, layout);
             return Deliver(QByteArrayView(document.data(), qsizetype(document.size())), name);
         }
@@ -343,8 +360,12 @@ private:
             return WriteAllTo(io.out, bytes, QStringLiteral("standard output"));
         if (const QString problem = WriteFileAtomically(name, bytes); !problem.isEmpty())
             return problem;
-        if (!o.quiet) io.out.write((name + "\n").toUtf8());
-        return QString();
+        if (o.quiet) return QString();
+        // The progress line shares the terminal: the name starts on a line of its own.
+        if (progressLine) progressLine->Clear();
+        const QString problem =
+            WriteAllTo(io.out, BytesOfName(name + "\n"), QStringLiteral("standard output"));
+        return problem.isEmpty() ? QString() : "write error: " + problem;
     }
 
     int Finish(const QString& problem) {
@@ -355,13 +376,39 @@ private:
 
     const RenderOptions& o;
     RenderStreams& io;
+    ProgressLine* progressLine = nullptr;
 };
+
+/// Prints text on standard output; a failure there is a failure of the run.
+int Print(RenderStreams& io, const QString& text) {
+    if (const QString problem = WriteAllTo(io.out, text.toUtf8(), "standard output");
+        !problem.isEmpty()) {
+        io.err << "sylvanor-render: write error: " << problem << "\n";
+        return kCannotWrite;
+    }
+    return kWritten;
+}
+
+/// The picture the options and the tree make is within the caps: a recipe's own window is
+/// checked here, once it is known, as --size and --window were while parsing.
+QString SizeProblem(const RenderOptions& o, const Tree& tree) {
+    if (!tree.window || FormatNamed(o.format)->vector) return QString();
+    const PixelSize picture = PictureSizeForWindow({tree.window->width, tree.window->height});
+    const QString problem =
+        RasterSizeProblem(static_cast<qint64>(std::ceil(picture.width * o.scale)),
+                          static_cast<qint64>(std::ceil(picture.height * o.scale)));
+    return problem.isEmpty() ? QString()
+                             : QStringLiteral("--recipe: its window of %1x%2: ")
+                                       .arg(tree.window->width)
+                                       .arg(tree.window->height) +
+                                   problem;
+}
 
 }  // namespace
 
 bool NeedsFonts(const RenderOptions& options) {
     return options.action == RenderOptions::Action::Draw && options.sheetColumns != 0 &&
-           !options.sway && options.format != QLatin1String("svg");
+           !options.sway && !FormatNamed(options.format)->vector;
 }
 
 int RunRender(const QStringList& arguments, RenderStreams& streams) {
@@ -373,27 +420,32 @@ int RunRender(const QStringList& arguments, RenderStreams& streams) {
     return RunRender(std::get<RenderOptions>(parsed), streams);
 }
 
-int RunRender(const RenderOptions& o, RenderStreams& io) {
-    switch (o.action) {
+int RunRender(const RenderOptions& given, RenderStreams& io) {
+    switch (given.action) {
         case RenderOptions::Action::Help:
-            io.out.write(HelpText().toUtf8());
-            return kWritten;
+            return Print(io, HelpText());
         case RenderOptions::Action::List:
-            io.out.write(ListText().toUtf8());
-            return kWritten;
+            return Print(io, ListText());
         case RenderOptions::Action::Version:
-            io.out.write(VersionText().toUtf8());
-            return kWritten;
+            return Print(io, VersionText());
         case RenderOptions::Action::Draw:
             break;
     }
     Tree tree;
-    if (const QString problem = Gather(o, tree, io.err); !problem.isEmpty()) {
+    if (const QString problem = Gather(given, tree, io.err); !problem.isEmpty()) {
+        io.err << "sylvanor-render: " << problem << "\n";
+        return kUsage;
+    }
+    // A recipe's picture is drawn on what it was shown on, unless --background says otherwise.
+    RenderOptions o = given;
+    if (!o.background) o.background = tree.background;
+    if (const QString problem = SizeProblem(o, tree); !problem.isEmpty()) {
         io.err << "sylvanor-render: " << problem << "\n";
         return kUsage;
     }
     Apply(o, tree);
     WarnAboutInvisibleColours(tree, io.err);
+    WarnAboutCutTree(tree, io.err);
     WarnAboutLostTransparency(o, io.err);
     try {
         return Renderer(o, io).Run(tree);

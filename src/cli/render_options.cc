@@ -9,6 +9,7 @@
 #include "cli/member_assignment.h"
 #include "cli/output_names.h"
 #include "cli/picture_limits.h"
+#include "export/picture_formats.h"
 #include "render/sway_frame.h"
 #include "store/colour_text.h"
 #include "store/memory_slots.h"
@@ -53,6 +54,14 @@ std::optional<std::pair<int, int>> Size(const QString& text, int minW, int minH,
     return std::pair{static_cast<int>(w), static_cast<int>(h)};
 }
 
+/// How the picture follows the window, in words, with the numbers of window_picture.h.
+QString WindowMargins() {
+    const PixelSize margin = WindowSizeForPicture({0, 0});
+    return QStringLiteral("the picture is %1 narrower and %2 lower than the window")
+        .arg(margin.width)
+        .arg(margin.height);
+}
+
 QString TakeOutput(RenderOptions& o, const QString& v) {
     if (v.isEmpty()) return QStringLiteral("the file name is empty");
     if (v == QLatin1String("-")) {
@@ -66,17 +75,13 @@ QString TakeOutput(RenderOptions& o, const QString& v) {
 
 /// The format an extension or --format value names, or the empty text.
 QString FormatOf(const QString& extension) {
-    const QString e = extension.toLower();
-    if (e == "jpg" || e == "jpeg") return QStringLiteral("jpeg");
-    if (e == "tif" || e == "tiff") return QStringLiteral("tiff");
-    if (e == "gif" || e == "png" || e == "bmp" || e == "svg") return e;
-    return QString();
+    const PictureFormat* format = FormatOfExtension(extension);
+    return format ? format->name : QString();
 }
 
 QString TakeFormat(RenderOptions& o, const QString& v) {
     o.format = FormatOf(v);
-    if (o.format.isEmpty())
-        return Quoted(v) + " is not one of jpg, jpeg, tif, tiff, gif, png, bmp, svg";
+    if (o.format.isEmpty()) return Quoted(v) + " is not one of " + ExtensionList();
     return {};
 }
 
@@ -84,15 +89,19 @@ QString TakeSize(RenderOptions& o, const QString& v) {
     QString problem;
     const auto size = Size(v, 1, 1, kMaxPictureSide, kMaxPictureSide, problem);
     if (!size) return problem;
-    o.windowWidth = size->first + 4;
-    o.windowHeight = size->second + 198;
+    const PixelSize window = WindowSizeForPicture({size->first, size->second});
+    o.windowWidth = static_cast<int>(window.width);
+    o.windowHeight = static_cast<int>(window.height);
     return {};
 }
 
 QString TakeWindow(RenderOptions& o, const QString& v) {
     QString problem;
-    const auto size = Size(v, 5, 199, kMaxPictureSide + 4, kMaxPictureSide + 198, problem);
-    if (!size) return problem + " (the picture is 4 narrower and 198 lower than the window)";
+    const PixelSize smallest = WindowSizeForPicture({1, 1});
+    const PixelSize largest = WindowSizeForPicture({kMaxPictureSide, kMaxPictureSide});
+    const auto size = Size(v, int(smallest.width), int(smallest.height), int(largest.width),
+                           int(largest.height), problem);
+    if (!size) return problem + " (" + WindowMargins() + ")";
     o.windowWidth = size->first;
     o.windowHeight = size->second;
     return {};
@@ -284,12 +293,12 @@ QString TakeHelp(RenderOptions& o, const QString&) {
 std::vector<OptionSpec> MakeTable() {
     return {
         {"output", 'o', "FILE",
-         "The file to write; its extension names the format (.jpg .jpeg .tif .tiff .gif .png "
-         ".bmp .svg). \"-\" writes to standard output (PNG unless --format says otherwise). With "
+         "The file to write; its extension names the format (Formats, below). \"-\" writes to "
+         "standard output (PNG unless --format says otherwise). With "
          "--count, %d or %03d in the name is the tree's number.",
          false, TakeOutput},
         {"format", 0, "EXT",
-         "The format to write whatever the file name says: jpg, tif, gif, png, bmp or svg.", false,
+         "The format to write whatever the file name says: an extension of Formats, below.", false,
          TakeFormat},
         {"size", 0, "WxH", "The picture's size in pixels (default 796x402).", false, TakeSize},
         {"window", 0, "WxH",
@@ -301,10 +310,11 @@ std::vector<OptionSpec> MakeTable() {
          "resampled.",
          false, TakeScale},
         {"background", 0, "none|COLOUR",
-         "What the tree is drawn on instead of white: none (transparent in PNG, TIFF, GIF and "
-         "SVG) or a colour.",
+         "What the tree is drawn on instead of white: none (transparent where the format keeps "
+         "it, see Formats) or a colour.",
          false, TakeBackground},
-        {"quality", 0, "N", "JPEG quality from 0 (smallest) to 100 (best).", false, TakeQuality},
+        {"quality", 0, "N", "JPEG quality from 0 (smallest) to 100 (best); 75 when not given.",
+         false, TakeQuality},
         {"seed", 0, "N",
          "The generator's state before the first tree, 0 to 4294967295; without it, seeded from "
          "the clock.",
@@ -322,9 +332,10 @@ std::vector<OptionSpec> MakeTable() {
         {"settings", 0, "FILE", "Read the stored settings from FILE instead of the user's own.",
          false, TakeSettings},
         {"recipe", 0, "FILE",
-         "Draw exactly the tree whose recipe the picture FILE holds (every picture Sylvanor and "
-         "sylvanor-render write holds one): its parameters, appearance, size and seed. --set, "
-         "--size and the output options still apply.",
+         "Draw exactly the tree whose recipe the picture FILE (- for standard input) holds: its "
+         "parameters, appearance, size, seed and background. Every picture of one tree that "
+         "Sylvanor and sylvanor-render write holds one; a --sheet holds none. --set, --size and "
+         "the output options still apply.",
          false, TakeRecipe},
         {"count", 0, "N",
          "Draw N trees in a row from one seeding, into numbered files (tree-001.png ...).", false,
@@ -426,9 +437,8 @@ std::optional<UsageError> CheckTogether(RenderOptions& o, const QSet<QString>& g
         }
         if (!has("format")) o.format = FormatOf(QFileInfo(OutputName(o.output, 1, 1)).suffix());
         if (o.format.isEmpty())
-            return error("--sway: " + Quoted(o.output) +
-                         " has no known extension (.gif .png .jpg .tif .bmp .svg); add one or "
-                         "give --format");
+            return error("--sway: " + Quoted(o.output) + " has no known extension (." +
+                         ExtensionList(QStringLiteral(" .")) + "); add one or give --format");
         if (o.sheetColumns && o.format == QLatin1String("svg"))
             return error("--sheet: a sprite sheet is made of pixels; name a .png, .gif ...");
         if (!o.sheetColumns && !HasNumberPattern(o.output) && o.format != QLatin1String("gif") &&
@@ -459,21 +469,21 @@ std::optional<UsageError> CheckTogether(RenderOptions& o, const QSet<QString>& g
         } else {
             o.format = FormatOf(QFileInfo(OutputName(o.output, 1, 1)).suffix());
             if (o.format.isEmpty())
-                return error("-o: " + Quoted(o.output) +
-                             " has no known extension (.jpg .jpeg .tif .tiff .gif .png .bmp "
-                             ".svg); add one or give --format");
+                return error("-o: " + Quoted(o.output) + " has no known extension (." +
+                             ExtensionList(QStringLiteral(" .")) + "); add one or give --format");
         }
     }
     if (o.toStandardOutput() && o.count > 1)
         return error(
             "-o -: --count writes one file per tree; name them with a pattern such as "
             "tree-%03d.png");
-    if (has("quality") && o.format != QLatin1String("jpeg"))
-        return error("--quality: only JPEG has a quality, and this writes " + o.format.toUpper());
+    const PictureFormat& format = *FormatNamed(o.format);
+    if (has("quality") && !format.takesQuality)
+        return error("--quality: only JPEG has a quality, and this writes " + format.label);
 
     // The tree's own picture is within the caps (--size and --window saw to it); what --scale
     // and --sheet make of it must be too, for every format made of pixels.
-    if (o.format != QLatin1String("svg")) {
+    if (!format.vector) {
         const qint64 columns = o.sheetColumns ? o.sheetColumns : 1;
         const qint64 rows = o.sheetRows ? o.sheetRows : 1;
         const qint64 width = columns * static_cast<qint64>(std::ceil(o.pictureWidth() * o.scale));
@@ -499,23 +509,35 @@ const std::vector<OptionSpec>& RenderOptionTable() {
 std::variant<RenderOptions, UsageError> ParseRenderArguments(const QStringList& arguments) {
     RenderOptions o;
     QSet<QString> given;
+    bool optionsEnded = false;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         const OptionSpec* option = nullptr;
         QString shown;  // the option as the user wrote it, for messages
         std::optional<QString> value;
-        if (argument.startsWith(QLatin1String("--")) && argument.size() > 2) {
+        if (argument == QLatin1String("--") && !optionsEnded) {
+            optionsEnded = true;  // what follows is no option, and the renderer takes nothing else
+            continue;
+        }
+        if (!optionsEnded && argument.startsWith(QLatin1String("--"))) {
             const qsizetype equals = argument.indexOf(u'=');
             const QString name = argument.mid(2, equals < 0 ? -1 : equals - 2);
             option = FindOption(name);
             shown = "--" + name;
             if (equals >= 0) value = argument.mid(equals + 1);
-        } else if (argument.size() == 2 && argument[0] == u'-' && argument[1] != u'-') {
+        } else if (!optionsEnded && argument.size() >= 2 && argument[0] == u'-') {
+            // "-o FILE", and as with any short option "-oFILE".
             option = FindShort(argument[1]);
-            shown = argument;
+            shown = argument.left(2);
+            if (argument.size() > 2) {
+                if (!option || !option->valueName)
+                    return UsageError{"unknown option " + Quoted(argument) +
+                                      " (--help lists them)"};
+                value = argument.mid(2);
+            }
         } else {
             return UsageError{"unexpected argument " + Quoted(argument) +
-                              " (options start with --; --help lists them)"};
+                              " (the renderer takes options only; -o names the file to write)"};
         }
         if (!option) return UsageError{"unknown option " + shown + " (--help lists them)"};
         if (option->valueName) {

@@ -11,6 +11,8 @@
 #include <variant>
 #include <vector>
 
+#include "tree/window_picture.h"
+
 struct RenderOptions {
     enum class Action { Draw, Help, Version, List };
     Action action = Action::Draw;
@@ -18,9 +20,9 @@ struct RenderOptions {
     /// -o (or --grow): a file name, a numbered pattern ("tree-%03d.png") or "-" for standard
     /// output.
     QString output;
-    /// What is written: "jpeg", "tiff", "gif", "png", "bmp" or "svg".
+    /// What is written: a format's name (export/picture_formats.h).
     QString format;
-    /// The main window's outer size; the picture is 4 pixels narrower and 198 lower.
+    /// The main window's outer size, which the picture's size follows (tree/window_picture.h).
     int windowWidth = 800;
     int windowHeight = 600;
     /// Device pixels per picture pixel: the tree replayed larger, not resampled.
@@ -57,8 +59,9 @@ struct RenderOptions {
     double wind = 1;  ///< --sway: the wind's strength, 0 (still) to kMostWind
     bool quiet = false;
 
-    int pictureWidth() const { return windowWidth - 4; }
-    int pictureHeight() const { return windowHeight - 198; }
+    PixelSize picture() const { return PictureSizeForWindow({windowWidth, windowHeight}); }
+    int pictureWidth() const { return static_cast<int>(picture().width); }
+    int pictureHeight() const { return static_cast<int>(picture().height); }
     bool toStandardOutput() const { return output == QLatin1String("-"); }
 };
 

@@ -12,7 +12,10 @@
 
 /// Replaces the file at path with bytes. They are written beside it under a temporary name and
 /// renamed over it only when every byte was taken and flushed, so on any failure the earlier
-/// file (if any) is left as it was and no temporary file remains. Returns nullopt on success,
+/// file (if any) is left as it was and no temporary file remains. The file is a new one then:
+/// hard links to the earlier one keep the earlier bytes. A device or a pipe (anything there
+/// that is not a regular file, and /dev/stdout, /dev/fd/N and their kin) is written straight
+/// into instead. Returns nullopt on success,
 /// otherwise a CannotWrite failure with the system's error number.
 std::optional<FileFailure> ReplaceFile(const QString& path, QByteArrayView bytes);
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/bmp_gap.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -48,10 +49,11 @@ QByteArray WithGapText(const QByteArray& bmp, const QByteArray& text) {
     return out;
 }
 
-QByteArray GapText(const QByteArray& bmp) {
+QByteArray GapText(const QByteArray& bmp, qsizetype largest) {
     qsizetype headersEnd, pixels;
     if (!Layout(bmp, headersEnd, pixels)) return QByteArray();
-    QByteArray text = bmp.mid(headersEnd, pixels - headersEnd);
+    const qsizetype gap = pixels - headersEnd;
+    QByteArray text = bmp.mid(headersEnd, largest < 0 ? gap : std::min(gap, largest));
     const qsizetype end = text.indexOf('\0');
     return end < 0 ? text : text.left(end);
 }

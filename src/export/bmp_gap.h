@@ -11,5 +11,5 @@
 /// understands.
 QByteArray WithGapText(const QByteArray& bmp, const QByteArray& text);
 
-/// The text kept in the gap; empty when there is none.
-QByteArray GapText(const QByteArray& bmp);
+/// The text kept in the gap, at most `largest` bytes of it (-1: all); empty when there is none.
+QByteArray GapText(const QByteArray& bmp, qsizetype largest = -1);

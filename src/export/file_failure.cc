@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/file_failure.h"
 
+#include "export/picture_formats.h"
+
 QString SystemWords(int systemError, const QString& words) {
     if (systemError != 0) return qt_error_string(systemError);
     return words.isEmpty() ? QStringLiteral("the reason is not known") : words;
@@ -13,10 +15,10 @@ QString FileFailureReasonInEnglish(const FileFailure& f) {
             return SystemWords(f.systemError, f.systemWords);
         case FileFailureKind::NoExtension:
             return QStringLiteral("the name has no extension to choose a format by (%1)")
-                .arg(QLatin1String(kSupportedExtensions));
+                .arg(ExtensionList());
         case FileFailureKind::UnknownExtension:
             return QStringLiteral("the extension \".%1\" names no supported format (%2)")
-                .arg(f.detail, QLatin1String(kSupportedExtensions));
+                .arg(f.detail, ExtensionList());
         case FileFailureKind::EmptyPicture:
             return QStringLiteral("the picture is empty");
         case FileFailureKind::NoEncoder:

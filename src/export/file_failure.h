@@ -37,9 +37,6 @@ struct FileFailure {
     RecipeProblem recipe;  ///< DamagedRecipe: what is wrong
 };
 
-/// The supported extensions, as the English message lists them.
-inline constexpr char kSupportedExtensions[] = "jpg, jpeg, tif, tiff, gif, png, bmp";
-
 /// The failure in the words of the command-line renderer: "Cannot save "t.png": No space left
 /// on device", "Cannot read a recipe from "a.png": the picture holds no recipe". Without a file
 /// only the reason: "not enough memory for a 9000 x 9000 picture".

@@ -248,8 +248,8 @@ QString Encode(int frameCount, const GifFrameSource& source, int delayCentisecon
     const bool control = animated || palette.transparent >= 0;
     GifFile file(device);
     if (!file.gif) return GifReason(file.openError);
-    // Transparency and animation need the 1989 version of the format.
-    EGifSetGifVersion(file.gif, control);
+    // Transparency, animation and comments need the 1989 version of the format.
+    EGifSetGifVersion(file.gif, control || !comment.isEmpty());
     // giflib copies the colour table.
     if (EGifPutScreenDesc(file.gif, width, height, map->BitsPerPixel, 0, map.get()) != GIF_OK)
         return GifReason(file.gif->Error);

@@ -15,6 +15,9 @@
 
 namespace {
 
+/// What EncodeWithQt says when the picture could not be copied for the encoder.
+constexpr char kNoMemoryToPrepare[] = "not enough memory to prepare the picture";
+
 FileFailure Failure(FileFailureKind kind, const QString& detail = QString()) {
     FileFailure failure;
     failure.kind = kind;
@@ -44,8 +47,7 @@ bool IsOpaque(const QImage& image) {
 /// white) goes without an alpha channel, so PNG and TIFF store RGB rather than a constant
 /// alpha. A translucent one keeps its alpha where the format holds it (PNG, TIFF) and is
 /// drawn on white for the others, rather than letting premultiplied colours turn dark.
-QImage ForEncoder(const QImage& image, const QByteArray& format) {
-    const bool keepsAlpha = format == "png" || format == "tiff";
+QImage ForEncoder(const QImage& image, bool keepsAlpha) {
     if (keepsAlpha && !IsOpaque(image)) return image;
     return image.hasAlphaChannel() ? OnWhite(image) : image;
 }
@@ -53,51 +55,40 @@ QImage ForEncoder(const QImage& image, const QByteArray& format) {
 std::optional<FileFailure> Encode(const QImage& image, const ImageEncoding& encoding,
                                   QByteArray& encoded) {
     if (image.isNull()) return Failure(FileFailureKind::EmptyPicture);
+    const PictureFormat* format = FormatNamed(encoding.format);
+    if (!format || !format->writeImage) return Failure(FileFailureKind::NoEncoder, encoding.format);
     const QByteArray qtFormat = encoding.format.toLatin1();
     if (encoding.format != QLatin1String("gif") &&
         !QImageWriter::supportedImageFormats().contains(qtFormat))
         return Failure(FileFailureKind::NoEncoder, encoding.format);
     // The encoders' own reasons are English words for the renderer; the window says only which
     // format could not be made.
-    auto encoderFailure = [&](const QString& reason) -> std::optional<FileFailure> {
-        if (reason.isEmpty()) return std::nullopt;
-        return Failure(FileFailureKind::EncoderFailed, reason);
-    };
-
-    // The encoders write into memory first: some of them seek back to patch headers, and a
-    // finished picture in memory is written to its file in one go that reports every failure.
-    QBuffer buffer(&encoded);
-    buffer.open(QIODevice::WriteOnly);
-    if (encoding.format == QLatin1String("gif"))
-        return encoderFailure(WriteGif(image, buffer, encoding.recipe.toUtf8()));
-    QImage prepared = ForEncoder(image, qtFormat);
-    if (prepared.isNull()) return NoMemory(image);
-    // PNG keeps the recipe in a text chunk and JPEG in a comment, both under its key.
-    const bool textInImage =
-        encoding.format == QLatin1String("png") || encoding.format == QLatin1String("jpeg");
-    if (textInImage && !encoding.recipe.isEmpty())
-        prepared.setText(QLatin1String(kRecipeKey), encoding.recipe);
-    QImageWriter writer(&buffer, qtFormat);
-    if (encoding.format == QLatin1String("jpeg") && encoding.quality >= 0)
-        writer.setQuality(encoding.quality);
-    if (!writer.write(prepared)) return encoderFailure(writer.errorString());
-    buffer.close();
-    // TIFF keeps it as the image description, BMP between its headers and its pixels.
-    if (!encoding.recipe.isEmpty() && encoding.format == QLatin1String("tiff"))
-        return encoderFailure(SetTiffDescription(encoded, encoding.recipe.toUtf8()));
-    if (!encoding.recipe.isEmpty() && encoding.format == QLatin1String("bmp"))
-        encoded = WithGapText(encoded, encoding.recipe.toUtf8());
-    return std::nullopt;
+    const QString reason = format->writeImage(image, encoding, encoded);
+    if (reason.isEmpty()) return std::nullopt;
+    if (reason == QLatin1String(kNoMemoryToPrepare)) return NoMemory(image);
+    return Failure(FileFailureKind::EncoderFailed, reason);
 }
 
 }  // namespace
 
 QString ImageFormatForFile(const QString& path) {
-    const QString ext = QFileInfo(path).suffix().toLower();
-    if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg")) return QStringLiteral("jpeg");
-    if (ext == QLatin1String("tif") || ext == QLatin1String("tiff")) return QStringLiteral("tiff");
-    if (ext == QLatin1String("gif") || ext == QLatin1String("png") || ext == QLatin1String("bmp"))
-        return ext;
+    const PictureFormat* format = FormatOfFile(path);
+    return format && format->writeImage ? format->name : QString();
+}
+
+QString EncodeWithQt(const QImage& image, const ImageEncoding& encoding, bool keepsAlpha,
+                     bool textInImage, QByteArray& encoded) {
+    // The encoders write into memory first: some of them seek back to patch headers, and a
+    // finished picture in memory is written to its file in one go that reports every failure.
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    QImage prepared = ForEncoder(image, keepsAlpha);
+    if (prepared.isNull()) return QLatin1String(kNoMemoryToPrepare);
+    if (textInImage && !encoding.recipe.isEmpty())
+        prepared.setText(QLatin1String(kRecipeKey), encoding.recipe);
+    QImageWriter writer(&buffer, encoding.format.toLatin1());
+    if (encoding.quality >= 0) writer.setQuality(encoding.quality);
+    if (!writer.write(prepared)) return writer.errorString();
     return QString();
 }
 

@@ -8,19 +8,17 @@
 #include <optional>
 
 #include "export/file_failure.h"
+#include "export/picture_formats.h"
 
-/// The format an extension names, compared without regard to case: "jpg"/"jpeg" JPEG,
-/// "tif"/"tiff" TIFF, "gif" GIF, "png" PNG, "bmp" BMP. Empty for any other name.
+/// The pixel format (export/picture_formats.h) the file name's extension names, compared
+/// without regard to case; empty for any other name.
 QString ImageFormatForFile(const QString& path);
 
-/// How a picture is encoded.
-struct ImageEncoding {
-    QString format;    ///< "jpeg", "tiff", "gif", "png" or "bmp", as ImageFormatForFile gives
-    int quality = -1;  ///< JPEG only: 0 (smallest) to 100 (best); -1 the encoder's default
-    /// The recipe of the tree, as text, kept inside the file where its format keeps it (see
-    /// export/picture_recipe.h); empty: none.
-    QString recipe{};
-};
+/// Encodes with Qt's writer for encoding.format. keepsAlpha: a translucent picture keeps its
+/// alpha, otherwise it is drawn on white; textInImage: the recipe goes in as the image's text
+/// (a PNG chunk, a JPEG comment) under its key. Returns the reason it failed, in words.
+QString EncodeWithQt(const QImage& image, const ImageEncoding& encoding, bool keepsAlpha,
+                     bool textInImage, QByteArray& encoded);
 
 /// Encodes image into bytes. PNG and TIFF keep a translucent picture's alpha; GIF keeps fully
 /// transparent pixels; JPEG and BMP show the picture on white. Returns the empty text on

@@ -4,24 +4,28 @@
 #include <new>
 
 #include "export/image_file_writer.h"
+#include "export/picture_formats.h"
 #include "render/rasterise.h"
-#include "render/svg_canvas.h"
 #include "tree/recipe_text.h"
 
 std::optional<FileFailure> PictureBytes(const PassPicture& picture, const PassRecipe* recipe,
                                         const PictureOptions& options, QByteArray& bytes) {
     const std::string recipeText = recipe ? RecipeText(*recipe) : std::string();
-    if (options.format == QLatin1String("svg")) {
-        // A transparent background leaves the picture uncleared: no background element.
+    const PictureFormat* format = FormatNamed(options.format);
+    if (!format) {
+        FileFailure failure;
+        failure.kind = FileFailureKind::UnknownExtension;
+        failure.detail = options.format;
+        return failure;
+    }
+    if (format->writeOperations) {
+        // A transparent background leaves the picture uncleared: no background at all.
         PassPicture shown = picture;
         if (options.background) {
             shown.cleared = *options.background != 0;
             shown.background = *options.background;
         }
-        SvgCanvas canvas;
-        Replay(shown, canvas);
-        const std::string document = canvas.Document(options.scale, recipeText);
-        bytes = QByteArray(document.data(), static_cast<qsizetype>(document.size()));
+        bytes = format->writeOperations(shown, options.scale, recipeText);
         return std::nullopt;
     }
     RasterOptions raster;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A pass's picture as the bytes of a file: SVG (the operations themselves) or a raster image,
-// at a scale, on a chosen background, with the tree's recipe inside. The window's "save this
-// tree" and sylvanor-render both write through here.
+// A pass's picture as the bytes of a file in any format of export/picture_formats.h: the
+// operations themselves or a raster image, at a scale, on a chosen background, with the tree's
+// recipe inside. The window's "save this tree" and sylvanor-render both write through here.
 #pragma once
 
 #include <QByteArray>
@@ -14,9 +14,9 @@
 #include "tree/pass_recipe.h"
 
 struct PictureOptions {
-    QString format;  ///< "svg", "png", "jpeg", "tiff", "gif" or "bmp"
-    /// The tree drawn this many times larger: strokes, leaves and places, not resampled. An SVG
-    /// keeps its coordinates and is shown larger.
+    QString format;  ///< a format's name (export/picture_formats.h)
+    /// The tree drawn this many times larger: strokes, leaves and places, not resampled. A
+    /// vector format keeps its coordinates and is shown larger.
     double scale = 1;
     /// Replaces the white the tree is drawn on; 0 leaves it transparent (where the format can
     /// hold transparency).

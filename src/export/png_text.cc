@@ -48,6 +48,11 @@ bool Inflated(QByteArrayView compressed, qsizetype largest, QByteArray& out, QSt
 /// The text of a tEXt, zTXt or iTXt chunk's data after its keyword and NUL.
 QString ChunkText(QByteArrayView type, QByteArrayView rest, qsizetype largest, QString& problem) {
     QByteArray inflated;
+    if (rest.size() > largest) {
+        // A text as stored is never shorter than as read: refused before it is copied.
+        problem = QStringLiteral("its recipe text is longer than %1 bytes").arg(largest);
+        return QString();
+    }
     if (type == "tEXt") return QString::fromLatin1(rest.data(), rest.size());
     if (type == "zTXt") {
         // A compression method (0, zlib) and the compressed text.
@@ -86,11 +91,19 @@ QString PngText(const QByteArray& png, const char* key, qsizetype largest, QStri
     if (!png.startsWith(QByteArrayView(kPngSignature, kSignature))) return QString();
     qsizetype at = kSignature;
     // Each chunk: its length, its type, its data, a CRC of type and data.
-    while (png.size() - at >= 12) {
+    while (png.size() - at >= 8) {
         const char* chunk = png.constData() + at;
         const qint64 length = Be32(chunk);
-        if (length > png.size() - at - 12) break;
         const QByteArrayView type(chunk + 4, 4);
+        if (length > png.size() - at - 12) {
+            // The file ends inside this chunk: say so when it is the one that was looked for.
+            const QByteArrayView there(chunk + 8, png.size() - at - 8);
+            const bool text = type == "tEXt" || type == "zTXt" || type == "iTXt";
+            if (text && there.startsWith(wanted) &&
+                (there.size() == wanted.size() || there[wanted.size()] == '\0'))
+                problem = QStringLiteral("the file is cut short inside its recipe");
+            break;
+        }
         if (type == "IEND") break;
         at += 12 + length;
         if (type != "tEXt" && type != "zTXt" && type != "iTXt") continue;

@@ -12,8 +12,8 @@
 /// Latin-1, iTXt UTF-8). Chunks whose CRC does not match are passed over, as PNG readers do
 /// with a damaged ancillary chunk, and the walk ends where a chunk runs past the end of the
 /// bytes (a file cut short). Empty when there is no such chunk; when there is one that cannot
-/// be read (its compressed text is damaged, or longer than `largest` bytes once inflated),
-/// empty with the reason in `problem`.
+/// be read (its compressed text is damaged, its text is longer than `largest` bytes stored or
+/// once inflated, or the file ends inside it), empty with the reason in `problem`.
 QString PngText(const QByteArray& png, const char* key, qsizetype largest, QString& problem);
 
 /// The eight bytes every PNG file begins with.

@@ -15,6 +15,7 @@
 #include "app/settings_not_saved.h"
 #include "app/tree_icon.h"
 #include "export/image_file_writer.h"
+#include "export/picture_formats.h"
 #include "forms/fixed_window.h"
 #include "forms/rounded_button.h"
 #include "forms/save_data_form.h"
@@ -25,18 +26,20 @@ TOptionFrm* OptionFrm = nullptr;
 
 namespace {
 
-/// The format box's items, in order, and the extension each proposes.
-struct ExportFormat {
-    const char* item;
-    const char* extension;
-};
-constexpr std::array<ExportFormat, 5> kFormats{{
-    {QT_TRANSLATE_NOOP("TOptionFrm", "jpeg"), "jpg"},
-    {QT_TRANSLATE_NOOP("TOptionFrm", "tiff"), "tif"},
-    {QT_TRANSLATE_NOOP("TOptionFrm", "gif"), "gif"},
-    {QT_TRANSLATE_NOOP("TOptionFrm", "png"), "png"},
-    {QT_TRANSLATE_NOOP("TOptionFrm", "bmp"), "bmp"},
-}};
+/// The format box offers the formats a bitmap is written in, each under its name, proposing
+/// its first extension.
+std::vector<const PictureFormat*> BoxFormats() {
+    std::vector<const PictureFormat*> formats;
+    for (const PictureFormat& f : PictureFormats())
+        if (f.writeImage) formats.push_back(&f);
+    return formats;
+}
+
+/// The box's item texts, for the translators; which formats it offers is the table's.
+[[maybe_unused]] constexpr const char* kItemTexts[] = {
+    QT_TRANSLATE_NOOP("TOptionFrm", "jpeg"), QT_TRANSLATE_NOOP("TOptionFrm", "tiff"),
+    QT_TRANSLATE_NOOP("TOptionFrm", "gif"), QT_TRANSLATE_NOOP("TOptionFrm", "png"),
+    QT_TRANSLATE_NOOP("TOptionFrm", "bmp")};
 
 const QString kProposedBaseName = QStringLiteral("MyTree01.");
 
@@ -108,10 +111,11 @@ TOptionFrm::TOptionFrm(QWidget* owner) : QDialog(owner) {
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setGeometry(176, 336, 65, 24);
-    for (const ExportFormat& format : kFormats) ComboBox1->addItem(tr(format.item));
+    for (const PictureFormat* format : BoxFormats())
+        ComboBox1->addItem(tr(format->name.toLatin1().constData()));
     ComboBox1->setCurrentIndex(0);
-    SaveDialog1.DefaultExt = QStringLiteral("jpg");
-    SaveDialog1.FileName = QStringLiteral("MyTree01.jpg");
+    SaveDialog1.DefaultExt = BoxFormats().front()->extensions.first();
+    SaveDialog1.FileName = kProposedBaseName + SaveDialog1.DefaultExt;
 
     CornerButtonClose = NewRoundedButton(QStringLiteral("CornerButtonClose"), tr("Close"),
                                          QRect(408, 336, 129, 22), this);
@@ -260,8 +264,9 @@ void TOptionFrm::CornerButtonCloseClick() { close(); }
 
 void TOptionFrm::ComboBox1Change() {
     const int index = ComboBox1->currentIndex();
-    const QString extension = index >= 0 && index < static_cast<int>(kFormats.size())
-                                  ? QString::fromLatin1(kFormats[index].extension)
+    const std::vector<const PictureFormat*> formats = BoxFormats();
+    const QString extension = index >= 0 && index < static_cast<int>(formats.size())
+                                  ? formats[index]->extensions.first()
                                   : QString();
     SaveDialog1.DefaultExt = extension;
     SaveDialog1.FileName = kProposedBaseName + extension;
@@ -269,9 +274,16 @@ void TOptionFrm::ComboBox1Change() {
 
 void TOptionFrm::CornerButtonSaveBmpClick() {
     if (!SaveDialog1.Execute(this) || !Form1) return;
-    // The picture carries the recipe of the tree shown, so it can be drawn again exactly.
+    const QString& path = SaveDialog1.FileName;
+    // The picture carries the recipe of the tree shown, so it can be drawn again exactly. A
+    // format of operations rather than pixels is written from the drawing the bitmap shows.
+    const PictureFormat* format = FormatOfFile(path);
+    if (format && format->vector) {
+        if (const QString error = Form1->SaveTreeAs(path, 1, false); !error.isEmpty())
+            QMessageBox::critical(this, QStringLiteral("Sylvanor"), error);
+        return;
+    }
     const QString recipe = QString::fromStdString(RecipeText(Form1->TreeRecipe()));
-    if (const std::optional<FileFailure> failure =
-            SaveImage(Form1->TreeBitmap(), SaveDialog1.FileName, recipe))
+    if (const std::optional<FileFailure> failure = SaveImage(Form1->TreeBitmap(), path, recipe))
         QMessageBox::critical(this, QStringLiteral("Sylvanor"), FailureText::File(*failure));
 }

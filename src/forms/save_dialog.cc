@@ -13,7 +13,14 @@ bool TSaveDialog::Execute(QWidget* parent) {
         FileName = before;
         return false;
     }
-    return !FileName.isEmpty();
+    if (FileName.isEmpty()) {
+        FileName = before;
+        return false;
+    }
+    // A name typed without an extension takes the default one, whoever asked for it.
+    if (QFileInfo(FileName).suffix().isEmpty() && !DefaultExt.isEmpty())
+        FileName += QLatin1Char('.') + DefaultExt;
+    return true;
 }
 
 bool TSaveDialog::AskWithFileDialog(TSaveDialog& dialog, QWidget* parent) {

@@ -10,8 +10,8 @@ QString SlotPrefix(int n) { return QLatin1String(kSlotStem) + QString::number(n)
 
 void WriteIniFile(SettingsStore& store, const QString& prefix, const TreeParameters& params,
                   const QString& name) {
-    for (const TreeField& field : kSlotWriteOrder) {
-        WriteTreeField(store, SlotKey(prefix, field.key), field, params);
+    for (const MemberInfo* member : SlotWriteOrder()) {
+        WriteTreeField(store, SlotKey(prefix, member->settingsKey), *member, params);
     }
     store.setInteger(params.NB, SlotKey(prefix, kSlotLevelCopy));
     store.setObject(name, SlotKey(prefix, kSlotName));
@@ -19,8 +19,8 @@ void WriteIniFile(SettingsStore& store, const QString& prefix, const TreeParamet
 }
 
 void ReadUserParam(SettingsStore& store, const QString& prefix, TreeParameters& params) {
-    for (const TreeField& field : kSlotReadOrder) {
-        ReadTreeField(store, SlotKey(prefix, field.key), field, params);
+    for (const MemberInfo* member : SlotReadOrder()) {
+        ReadTreeField(store, SlotKey(prefix, member->settingsKey), *member, params);
     }
 }
 
@@ -34,8 +34,14 @@ SlotNames LoadSlotNames(SettingsStore& store) {
 
 void StoreSlotNames(SettingsStore& store, const SlotNames& asLoaded, const SlotNames& names) {
     for (int n = 1; n <= kSlotCount; ++n) {
-        if (names[n - 1] == asLoaded[n - 1]) continue;
         const QString key = SlotKey(SlotPrefix(n), kSlotName);
+        if (names[n - 1] == asLoaded[n - 1]) {
+            // An empty row leaves no key, also one the file held empty; a name that another
+            // window saved meanwhile is not this row's to remove.
+            if (names[n - 1].isEmpty() && store.stringForKey(key) == QString())
+                store.removeObjectForKey(key);
+            continue;
+        }
         if (names[n - 1].isEmpty()) {
             store.removeObjectForKey(key);
         } else {

@@ -33,5 +33,6 @@ SlotNames LoadSlotNames(SettingsStore& store);
 /// Stores the names that differ from `asLoaded`, the names as they were read when the caller
 /// began to change them: a non-empty name is written to its slot's name key, an empty one
 /// removes the key. Then synchronizes. A name the caller did not change is left as the store
-/// has it by now, so another window that saved or cleared that slot meanwhile keeps its change.
+/// has it by now, so another window that saved or cleared that slot meanwhile keeps its change;
+/// only an unchanged empty row whose key the store still holds empty loses that key.
 void StoreSlotNames(SettingsStore& store, const SlotNames& asLoaded, const SlotNames& names);

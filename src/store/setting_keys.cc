@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/setting_keys.h"
 
-#include <QSet>
+#include <algorithm>
+#include <string_view>
 
 namespace setting_keys {
 
@@ -11,30 +12,59 @@ QString SlotKey(const QString& prefix, const char* name) {
 
 namespace {
 
-QSet<QString> EveryKey() {
-    QSet<QString> keys;
-    for (const char* key : {kWindowLeft, kWindowTop, kWindowWidth, kWindowHeight}) {
-        keys.insert(QLatin1String(key));
-    }
-    for (const TreeField& field : kStartupOrder) keys.insert(QLatin1String(field.key));
-    for (const IntegerSettingField& field : {kMaxNumOfBranch, kLeafSize, kDrawRange}) {
-        keys.insert(QLatin1String(field.key));
-    }
-    for (const ColourField& field : kColours) keys.insert(QLatin1String(field.key));
-    for (int n = 1; n <= kSlotCount; ++n) {
-        const QString prefix = QLatin1String(kSlotStem) + QString::number(n);
-        for (const TreeField& field : kSlotWriteOrder) keys.insert(SlotKey(prefix, field.key));
-        keys.insert(SlotKey(prefix, kSlotLevelCopy));
-        keys.insert(SlotKey(prefix, kSlotName));
-    }
-    return keys;
+MemberOrder TreeParametersInTableOrder() {
+    MemberOrder order;
+    for (const MemberInfo& m : MemberTable())
+        if (m.isTreeParameter()) order.push_back(&m);
+    return order;
+}
+
+/// The order with the member called name moved to just before the one called before.
+MemberOrder MovedBefore(MemberOrder order, std::string_view name, std::string_view before) {
+    const auto from = std::find_if(order.begin(), order.end(),
+                                   [&](const MemberInfo* m) { return name == m->name; });
+    const auto to = std::find_if(order.begin(), order.end(),
+                                 [&](const MemberInfo* m) { return before == m->name; });
+    if (from > to) std::rotate(to, from, from + 1);
+    return order;
+}
+
+/// The order with the member called name moved to its end.
+MemberOrder MovedLast(MemberOrder order, std::string_view name) {
+    std::stable_partition(order.begin(), order.end(),
+                          [&](const MemberInfo* m) { return name != m->name; });
+    return order;
 }
 
 }  // namespace
 
-bool IsKnownKey(const QString& key) {
-    static const QSet<QString> keys = EveryKey();
-    return keys.contains(key);
+const MemberOrder& StartupOrder() {
+    static const MemberOrder order = MovedLast(TreeParametersInTableOrder(), "WB");
+    return order;
+}
+
+const MemberOrder& SlotWriteOrder() {
+    static const MemberOrder order = TreeParametersInTableOrder();
+    return order;
+}
+
+const MemberOrder& SlotReadOrder() {
+    static const MemberOrder order = MovedLast(TreeParametersInTableOrder(), "NB");
+    return order;
+}
+
+const MemberOrder& AppearanceOrder() {
+    // As start-up has always read them: the green leaf's colours before the flower's, and the
+    // drawing range last; the order in which warnings about them are told.
+    static const MemberOrder order = [] {
+        MemberOrder settings;
+        for (const MemberInfo& m : MemberTable())
+            if (!m.isTreeParameter()) settings.push_back(&m);
+        settings = MovedBefore(settings, "LfColor", "FlColor");
+        settings = MovedBefore(settings, "CLfColor", "FlColor");
+        return MovedLast(settings, "DrawRange");
+    }();
+    return order;
 }
 
 }  // namespace setting_keys

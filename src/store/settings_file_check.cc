@@ -4,8 +4,6 @@
 #include <QByteArrayView>
 #include <optional>
 
-#include "store/setting_keys.h"
-
 namespace {
 
 SettingsProblem Problem(SettingsProblemKind kind, const QString& detail = QString()) {
@@ -48,6 +46,19 @@ bool IsKnownEscape(const QByteArray& value, qsizetype at) {
         default:
             return c >= '0' && c <= '7';
     }
+}
+
+// A key the reader takes as written and the writer writes back byte for byte: the writer
+// escapes every other character ("%20" for a space), and the reader turns "%XX" into a
+// character and "\\" into a "/", which puts the key in a group.
+bool IsPlainKey(const QByteArray& key) {
+    if (key.isEmpty()) return false;
+    for (const char c : key) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
+        if (!plain) return false;
+    }
+    return true;
 }
 
 // "@Variant(...)", "@ByteArray(...)", "@Rect(...)" and their kin: the reader makes data of
@@ -104,10 +115,8 @@ std::optional<SettingsProblem> CheckLine(const QByteArray& raw, bool& setting) {
     }
     const qsizetype equals = line.indexOf('=');
     if (equals < 0) return Problem(SettingsProblemKind::NotASetting);
-    const QString key = QString::fromUtf8(Trimmed(line.left(equals)));
-    if (!setting_keys::IsKnownKey(key)) {
-        return Problem(SettingsProblemKind::UnknownKey, key);
-    }
+    const QByteArray key = Trimmed(line.left(equals));
+    if (!IsPlainKey(key)) return Problem(SettingsProblemKind::MisreadKey, QString::fromUtf8(key));
     if (auto problem = CheckValue(line.mid(equals + 1))) return problem;
     setting = true;
     return std::nullopt;
@@ -130,7 +139,8 @@ SettingsTextCheck CheckSettingsText(const QByteArray& bytes) {
     if (bytes.contains('\0')) note(Problem(SettingsProblemKind::Binary));
 
     int number = 0;
-    qsizetype start = 0;
+    // A byte-order mark before the first line is the editor's, and the reader skips it.
+    qsizetype start = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     while (start < bytes.size()) {
         qsizetype end = start;
         while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') ++end;
@@ -175,8 +185,8 @@ QString ProblemInEnglish(const SettingsProblem& p) {
             return line + QStringLiteral("the section %1 is not [General]").arg(p.detail);
         case SettingsProblemKind::NotASetting:
             return line + QStringLiteral("neither a setting, a section nor a comment");
-        case SettingsProblemKind::UnknownKey:
-            return line + QStringLiteral("\"%1\" is not a setting of Sylvanor").arg(p.detail);
+        case SettingsProblemKind::MisreadKey:
+            return line + QStringLiteral("the key \"%1\" would be read as another").arg(p.detail);
         case SettingsProblemKind::OpenQuote:
             return line + QStringLiteral("a quotation mark is not closed");
         case SettingsProblemKind::CutValue:

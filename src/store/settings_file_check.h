@@ -4,8 +4,10 @@
 // a value, "[]" files every later key under another name, "@Variant(...)" turns text into
 // binary data. Each of those reads as something other than what the file says, and the next
 // write would make that misreading permanent. So every line must be plainly one of: blank, a
-// comment (";" first), the section "[General]", or a known key, "=", and a value whose quotes
-// are balanced and whose escapes the reader knows. Anything else is a problem with a line
+// comment (";" first), the section "[General]", or a key of letters, digits, ".", "_" and "-"
+// (which the reader takes as written and writes back so; a key Sylvanor does not know is kept
+// untouched), "=", and a value whose quotes are balanced and whose escapes the reader knows. A
+// byte-order mark may begin the file. Anything else is a problem with a line
 // number; the lines that pass are kept, so one bad line never costs the rest of the file.
 // Comments and a key set twice are no damage: the reader skips the one and takes the last of
 // the other, and the next write of the file keeps neither.
@@ -29,7 +31,7 @@ enum class SettingsProblemKind {
     NotText,        ///< a line that is not UTF-8 text
     BadSection,     ///< a section other than [General]; detail: the line
     NotASetting,    ///< neither blank, comment, section nor key=value
-    UnknownKey,     ///< detail: the key
+    MisreadKey,     ///< a key the reader takes for another or writes back otherwise; detail: it
     OpenQuote,      ///< a quotation mark that is never closed on its line
     CutValue,       ///< a ";" outside quotation marks, where the reader cuts the value
     JoinedLine,     ///< a backslash at the end, which joins the next line to this one
@@ -48,8 +50,8 @@ struct SettingsTextCheck {
     std::vector<SettingsProblem> problems;
     /// How many problems there are in all.
     int problemCount = 0;
-    /// "[General]" and every line that passed the check with a known key, in the order of the
-    /// file: what still reads cleanly.
+    /// "[General]" and every settings line that passed the check, in the order of the file: what
+    /// still reads cleanly.
     QByteArray cleanText;
     /// How many settings lines cleanText holds.
     int cleanLines = 0;

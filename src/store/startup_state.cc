@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/startup_state.h"
 
+#include <type_traits>
+
 #include "store/colour_text.h"
 #include "store/setting_keys.h"
 #include "store/tree_field_io.h"
@@ -30,12 +32,11 @@ int32_t IntegerOrDefault(SettingsStore& store, const char* key, int32_t fallback
 
 // A colour text that does not convert must not stop the program: the colour keeps its default
 // and the user is told which key held what. The stored text is left for the user to mend.
-Colour ReadColour(SettingsStore& store, const ColourField& field, Colour fallback,
-                  StartupState& state) {
-    const std::optional<QString> text = store.stringForKey(QLatin1String(field.key));
+Colour ReadColour(SettingsStore& store, const char* key, Colour fallback, StartupState& state) {
+    const std::optional<QString> text = store.stringForKey(QLatin1String(key));
     if (!text) return fallback;
     if (const std::optional<uint32_t> argb = ColourFromText(*text)) return colourFromArgb(*argb);
-    const ColourNotConverted bad{QLatin1String(field.key), *text, ColourText(argbOf(fallback))};
+    const ColourNotConverted bad{QLatin1String(key), *text, ColourText(argbOf(fallback))};
     state.badColours.push_back(bad);
     state.warnings << QStringLiteral(
                           "The setting \"%1\" holds \"%2\", which is not a colour; %3 was used "
@@ -60,20 +61,27 @@ StartupState ReadStartupState(SettingsStore& store) {
     state.window.Width = IntegerOrDefault(store, kWindowWidth, placement.Width);
     state.window.Height = IntegerOrDefault(store, kWindowHeight, placement.Height);
 
-    for (const TreeField& field : kStartupOrder) {
-        ReadTreeField(store, QLatin1String(field.key), field, state.params);
-        ApplyStartupDefault(field, state.params);
+    for (const MemberInfo* member : StartupOrder()) {
+        ReadTreeField(store, QLatin1String(member->settingsKey), *member, state.params);
+        ApplyStartupDefault(*member, state.params);
     }
 
+    // An integer that reads as 0 and a colour without text take their defaults.
     const ApplicationSettings defaults;
-    ApplicationSettings& settings = state.settings;
-    for (const IntegerSettingField& field : {kMaxNumOfBranch, kLeafSize}) {
-        settings.*field.member = IntegerOrDefault(store, field.key, defaults.*field.member);
+    const TreeParameters none;
+    for (const MemberInfo* member : AppearanceOrder()) {
+        const Colour fallback =
+            WithMember(*member, none, defaults, [](const auto& value) -> Colour { return value; });
+        WithMember(*member, state.params, state.settings, [&](auto& value) {
+            using T = std::remove_reference_t<decltype(value)>;
+            if constexpr (std::is_same_v<T, int32_t>) {
+                value =
+                    IntegerOrDefault(store, member->settingsKey, static_cast<int32_t>(fallback));
+            } else if constexpr (std::is_same_v<T, Colour>) {
+                value = ReadColour(store, member->settingsKey, fallback, state);
+            }
+        });
     }
-    for (const ColourField& field : kColours) {
-        settings.*field.member = ReadColour(store, field, defaults.*field.member, state);
-    }
-    settings.DrawRange = IntegerOrDefault(store, kDrawRange.key, defaults.DrawRange);
     return state;
 }
 
@@ -83,8 +91,8 @@ void WriteClosingState(SettingsStore& store, const WindowPlacement& window,
     store.setInteger(window.Top, QLatin1String(kWindowTop));
     store.setInteger(window.Width, QLatin1String(kWindowWidth));
     store.setInteger(window.Height, QLatin1String(kWindowHeight));
-    for (const TreeField& field : kStartupOrder) {
-        WriteTreeField(store, QLatin1String(field.key), field, params);
+    for (const MemberInfo* member : StartupOrder()) {
+        WriteTreeField(store, QLatin1String(member->settingsKey), *member, params);
     }
     store.synchronize();
 }

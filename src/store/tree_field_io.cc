@@ -2,53 +2,54 @@
 #include "store/tree_field_io.h"
 
 #include <type_traits>
-#include <variant>
 
 namespace {
 
-template <typename Member>
-using MemberType =
-    std::remove_reference_t<decltype(std::declval<TreeParameters&>().*std::declval<Member>())>;
+/// Tree parameters have no appearance settings to reach; WithMember is handed this in their
+/// place.
+ApplicationSettings& NoSettings() {
+    static ApplicationSettings none;
+    return none;
+}
 
 }  // namespace
 
-void ReadTreeField(SettingsStore& store, const QString& key, const setting_keys::TreeField& field,
+void ReadTreeField(SettingsStore& store, const QString& key, const MemberInfo& member,
                    TreeParameters& params) {
-    std::visit(
-        [&](auto member) {
-            using T = MemberType<decltype(member)>;
-            if constexpr (std::is_same_v<T, int32_t>) {
-                params.*member = store.integerForKey(key);
-            } else if constexpr (std::is_same_v<T, bool>) {
-                params.*member = store.boolForKey(key);
-            } else {
-                params.*member = static_cast<long double>(store.floatForKey(key));
-            }
-        },
-        field.member);
+    WithMember(member, params, NoSettings(), [&](auto& value) {
+        using T = std::remove_reference_t<decltype(value)>;
+        if constexpr (std::is_same_v<T, int32_t>) {
+            value = store.integerForKey(key);
+        } else if constexpr (std::is_same_v<T, bool>) {
+            value = store.boolForKey(key);
+        } else if constexpr (std::is_same_v<T, long double>) {
+            value = static_cast<long double>(store.floatForKey(key));
+        }
+    });
 }
 
-void WriteTreeField(SettingsStore& store, const QString& key, const setting_keys::TreeField& field,
+void WriteTreeField(SettingsStore& store, const QString& key, const MemberInfo& member,
                     const TreeParameters& params) {
-    std::visit(
-        [&](auto member) {
-            using T = MemberType<decltype(member)>;
-            if constexpr (std::is_same_v<T, int32_t>) {
-                store.setInteger(params.*member, key);
-            } else if constexpr (std::is_same_v<T, bool>) {
-                store.setBool(params.*member, key);
-            } else {
-                store.setFloat(static_cast<float>(params.*member), key);
-            }
-        },
-        field.member);
+    const ApplicationSettings& none = NoSettings();
+    WithMember(member, params, none, [&](const auto& value) {
+        using T = std::decay_t<decltype(value)>;
+        if constexpr (std::is_same_v<T, int32_t>) {
+            store.setInteger(value, key);
+        } else if constexpr (std::is_same_v<T, bool>) {
+            store.setBool(value, key);
+        } else if constexpr (std::is_same_v<T, long double>) {
+            store.setFloat(static_cast<float>(value), key);
+        }
+    });
 }
 
-void ApplyStartupDefault(const setting_keys::TreeField& field, TreeParameters& params) {
+void ApplyStartupDefault(const MemberInfo& member, TreeParameters& params) {
     static const TreeParameters defaults;
-    std::visit(
-        [&](auto member) {
-            if (params.*member == 0) params.*member = defaults.*member;
-        },
-        field.member);
+    const ApplicationSettings& none = NoSettings();
+    const long double fallback =
+        WithMember(member, defaults, none, [](const auto& value) -> long double { return value; });
+    WithMember(member, params, NoSettings(), [&](auto& value) {
+        using T = std::remove_reference_t<decltype(value)>;
+        if (value == 0) value = static_cast<T>(fallback);
+    });
 }

@@ -83,7 +83,8 @@ void TreeDrawing::DrawBranch(const RectF& R, int32_t Num, bool DirLeft, int32_t 
     const ForkChildren fork = Children(R, Num, DirLeft, Level);
     const ForkStrokes strokes = DrawFork(R, fork, Num, Level, stroke);
 
-    if (Num <= 0) return;
+    // A tree cut by the level limit ends here with branches still to grow: no leaves, no more.
+    if (Num <= 0 || Level >= lastLevel) return;
     const int32_t n = Num - 1;
     // A side child breaks (grows one more fork and no further) when its draw hits the number
     // for this depth; the middle child never breaks.
@@ -183,7 +184,7 @@ void TreeDrawing::PlanBranch(const RectF& R, int32_t Num, bool DirLeft, int32_t 
     }
     plan.Add(planned, operations, static_cast<uint64_t>(strokes * kStrokeElements));
 
-    if (Num <= 0) return;
+    if (Num <= 0 || Level >= lastLevel) return;
     const int32_t n = Num - 1;
     if (fork.hasMiddle)
         PlanBranch(Segment(R, fork.middle), n, !DirLeft, Level + 1, plan, middleStroke);

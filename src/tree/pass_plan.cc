@@ -48,7 +48,7 @@ void PlanPass(const PassRecipe& recipe, size_t forksPerPiece, PassPlan& plan) {
     SetRandomState(recipe.startState);
     // As Sylvanor1: the trunk, the first fork's side, then the branch steps.
     if (recipe.params.NB >= 1) {
-        const TreeParameters drawn = DrawnParameters(recipe.params);
+        const TreeParameters& drawn = recipe.params;
         PlannedFork trunk;
         trunk.trunk = true;
         trunk.branch = TrunkOf(drawn, recipe.window);
@@ -68,7 +68,7 @@ void PlanPass(const PassRecipe& recipe, size_t forksPerPiece, PassPlan& plan) {
 PieceDrawing::PieceDrawing(const PassRecipe& recipe, Canvas& canvas)
     : recipe(recipe),
       canvas(canvas),
-      drawn(DrawnParameters(recipe.params)),
+      drawn(recipe.params),
       drawing(drawn, recipe.settings, canvas, recipe.window) {}
 
 void PieceDrawing::Draw(const PassPlan& plan, const PassPiece& piece) {

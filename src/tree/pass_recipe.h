@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "tree/application_settings.h"
 #include "tree/canvas.h"
@@ -18,6 +19,9 @@ struct PassRecipe {
     /// The fill colour the canvas held when the pass began. A canvas keeps its fill from one
     /// pass to the next, and a leaf kind other than the panel's three draws its discs in it.
     uint32_t fillColor = 0xFFFFFFFF;
+    /// What the picture was shown on instead of the white the pass clears to (0: transparent),
+    /// when it was; drawing the recipe again does not change, a picture made from it does.
+    std::optional<uint32_t> background = std::nullopt;
 };
 
 /// Draws the pass the recipe describes on canvas: the calling thread's generator is set to the

@@ -5,7 +5,7 @@ namespace {
 
 // clang-format off
 // Every preset fluctuates in length and spread, and none breaks. In declaration order:
-//  TW   TL   BL  BW  GR      CBL  NB  LFOn   LT BLVar BWVar RandDiv WB     ND BDir
+// trunk     side spread rate  middle levels leaves kind fluctuations breaks winds division bend
 const TreeParameters kPresetA{20, 135, 75, 36, 0.87L,  100, 11, false, 1, true, true, false, false, 2, 0};
 const TreeParameters kPresetB{10, 109, 71, 41, 0.851L, 125, 7,  true,  1, true, true, false, false, 3, 0};
 const TreeParameters kPresetC{20, 45,  50, 56, 0.919L, 206, 12, true,  2, true, true, false, false, 1, 0};

@@ -7,7 +7,11 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <type_traits>
 #include <vector>
+
+#include "tree/member_table.h"
+#include "tree/window_picture.h"
 
 namespace {
 
@@ -17,6 +21,10 @@ struct Field {
     std::function<std::string(const PassRecipe&)> write;
     /// Returns what is wrong with the value, or the empty text.
     std::function<std::string(std::string_view, PassRecipe&)> read;
+    /// A field a recipe may leave out, and is left out when it holds its default: recipes
+    /// written before it was known, and every recipe that does not need it, stay as they were.
+    bool optional = false;
+    std::function<bool(const PassRecipe&)> isDefault = nullptr;
 };
 
 std::string Integer(int64_t v) { return std::to_string(v); }
@@ -51,36 +59,6 @@ bool ReadInteger(std::string_view text, int64_t lowest, int64_t highest, int64_t
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-/// The group of a recipe a member belongs to.
-TreeParameters& Group(PassRecipe& r, int32_t TreeParameters::*) { return r.params; }
-const TreeParameters& Group(const PassRecipe& r, int32_t TreeParameters::*) { return r.params; }
-ApplicationSettings& Group(PassRecipe& r, int32_t ApplicationSettings::*) { return r.settings; }
-const ApplicationSettings& Group(const PassRecipe& r, int32_t ApplicationSettings::*) {
-    return r.settings;
-}
-
-template <typename Owner>
-Field Int32(const char* key, int32_t Owner::*member) {
-    return {key, [member](const PassRecipe& r) { return Integer(Group(r, member).*member); },
-            [member](std::string_view v, PassRecipe& r) -> std::string {
-                int64_t n;
-                if (!ReadInteger(v, INT32_MIN, INT32_MAX, n))
-                    return "is not a whole number from -2147483648 to 2147483647";
-                Group(r, member).*member = static_cast<int32_t>(n);
-                return {};
-            }};
-}
-
-Field Flag(const char* key, bool TreeParameters::*member) {
-    return {key,
-            [member](const PassRecipe& r) { return std::string(r.params.*member ? "1" : "0"); },
-            [member](std::string_view v, PassRecipe& r) -> std::string {
-                if (v != "0" && v != "1") return "is not 0 or 1";
-                r.params.*member = v == "1";
-                return {};
-            }};
-}
-
 std::string ReadColour(std::string_view v, uint32_t& argb) {
     if (v.size() != 9 || v[0] != '$') return "is not a colour such as $FF54300E";
     uint32_t parsed = 0;
@@ -89,16 +67,6 @@ std::string ReadColour(std::string_view v, uint32_t& argb) {
         return "is not a colour such as $FF54300E";
     argb = parsed;
     return {};
-}
-
-Field ColourField(const char* key, Colour ApplicationSettings::*member) {
-    return {key, [member](const PassRecipe& r) { return ColourText(r.settings.*member); },
-            [member](std::string_view v, PassRecipe& r) -> std::string {
-                uint32_t argb;
-                const std::string problem = ReadColour(v, argb);
-                if (problem.empty()) r.settings.*member = colourFromArgb(argb);
-                return problem;
-            }};
 }
 
 /// "WxH" with both sides read by `side`.
@@ -121,49 +89,9 @@ bool ReadFloat(std::string_view v, float& out) {
     return result.ec == std::errc() && result.ptr == v.data() + v.size() && std::isfinite(out);
 }
 
-const std::vector<Field>& Fields() {
-    static const std::vector<Field> fields = {
-        Int32("TW", &TreeParameters::TW),
-        Int32("TL", &TreeParameters::TL),
-        Int32("BL", &TreeParameters::BL),
-        Int32("BW", &TreeParameters::BW),
-        {"GR", [](const PassRecipe& r) { return ExtendedText(r.params.GR); },
-         [](std::string_view v, PassRecipe& r) -> std::string {
-             const std::string text(v);
-             char* end = nullptr;
-             const long double g = text.empty() ? 0 : std::strtold(text.c_str(), &end);
-             if (text.empty() || *end != '\0' || !std::isfinite(g) ||
-                 text.find_first_not_of("0123456789+-.eE") != std::string::npos)
-                 return "is not a finite number";
-             r.params.GR = g;
-             return {};
-         }},
-        Int32("CBL", &TreeParameters::CBL),
-        Int32("NB", &TreeParameters::NB),
-        Flag("LFOn", &TreeParameters::LFOn),
-        Int32("LT", &TreeParameters::LT),
-        Flag("BLVar", &TreeParameters::BLVar),
-        Flag("BWVar", &TreeParameters::BWVar),
-        Flag("RandDiv", &TreeParameters::RandDiv),
-        Flag("WB", &TreeParameters::WB),
-        Int32("ND", &TreeParameters::ND),
-        Int32("BDir", &TreeParameters::BDir),
-        Int32("LeafSize", &ApplicationSettings::LeafSize),
-        Int32("DrawRange", &ApplicationSettings::DrawRange),
-        ColourField("TrColor", &ApplicationSettings::TrColor),
-        ColourField("ChgColor", &ApplicationSettings::ChgColor),
-        ColourField("FlColor", &ApplicationSettings::FlColor),
-        ColourField("CFlColor", &ApplicationSettings::CFlColor),
-        ColourField("LfColor", &ApplicationSettings::LfColor),
-        ColourField("CLfColor", &ApplicationSettings::CLfColor),
-        ColourField("Lf2aColor", &ApplicationSettings::Lf2aColor),
-        ColourField("CLf2aColor", &ApplicationSettings::CLf2aColor),
-        ColourField("Lf2bColor", &ApplicationSettings::Lf2bColor),
-        ColourField("CLf2bColor", &ApplicationSettings::CLf2bColor),
-        ColourField("Lf2cColor", &ApplicationSettings::Lf2cColor),
-        ColourField("CLf2cColor", &ApplicationSettings::CLf2cColor),
-        ColourField("Lf2dColor", &ApplicationSettings::Lf2dColor),
-        ColourField("CLf2dColor", &ApplicationSettings::CLf2dColor),
+/// The fields after the members: the window and image sizes, the generator and the fill.
+std::vector<Field> SizesStateAndFill() {
+    return {
         {"Window",
          [](const PassRecipe& r) {
              return Integer(r.window.width) + "x" + Integer(r.window.height);
@@ -172,13 +100,12 @@ const std::vector<Field>& Fields() {
              int w, h;
              if (!ReadPair<int>(v, w, h, ReadInt))
                  return "is not WIDTHxHEIGHT, for example 800x600";
-             // The picture is four pixels narrower and 198 lower than the window; worked out
-             // in 64 bits, since a side near -2^31 has no int below it.
-             const int64_t pictureW = int64_t{w} - 4, pictureH = int64_t{h} - 198;
-             if (pictureW < 1 || pictureH < 1 || pictureW > kLargestRecipeSide ||
-                 pictureH > kLargestRecipeSide)
-                 return "gives a picture outside 1x1 to " +
-                        Integer(kLargestRecipeSide) + "x" + Integer(kLargestRecipeSide);
+             // Worked out in 64 bits, since a side near -2^31 has no int below it.
+             const PixelSize picture = PictureSizeForWindow({w, h});
+             if (picture.width < 1 || picture.height < 1 || picture.width > kLargestRecipeSide ||
+                 picture.height > kLargestRecipeSide)
+                 return "gives a picture outside 1x1 to " + Integer(kLargestRecipeSide) + "x" +
+                        Integer(kLargestRecipeSide);
              r.window.width = w;
              r.window.height = h;
              return {};
@@ -207,7 +134,79 @@ const std::vector<Field>& Fields() {
          [](std::string_view v, PassRecipe& r) -> std::string {
              return ReadColour(v, r.fillColor);
          }},
+        {"Background",
+         [](const PassRecipe& r) { return ColourText(colourFromArgb(r.background.value_or(0))); },
+         [](std::string_view v, PassRecipe& r) -> std::string {
+             uint32_t argb;
+             const std::string problem = ReadColour(v, argb);
+             if (problem.empty()) r.background = argb;
+             return problem;
+         },
+         true, [](const PassRecipe& r) { return !r.background.has_value(); }},
     };
+}
+
+std::string ReadExtended(std::string_view v, long double& out) {
+    const std::string text(v);
+    char* end = nullptr;
+    const long double g = text.empty() ? 0 : std::strtold(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !std::isfinite(g) ||
+        text.find_first_not_of("0123456789+-.eE") != std::string::npos)
+        return "is not a finite number";
+    out = g;
+    return {};
+}
+
+/// A member of the recipe, written and read as its kind asks.
+Field MemberField(const MemberInfo& m) {
+    return {m.name,
+            [&m](const PassRecipe& r) {
+                return WithMember(m, r.params, r.settings, [&](const auto& value) -> std::string {
+                    using T = std::decay_t<decltype(value)>;
+                    if constexpr (std::is_same_v<T, bool>) {
+                        return value ? "1" : "0";
+                    } else if constexpr (std::is_same_v<T, long double>) {
+                        return ExtendedText(value);
+                    } else if constexpr (std::is_same_v<T, int32_t>) {
+                        return Integer(value);
+                    } else {
+                        return ColourText(value);
+                    }
+                });
+            },
+            [&m](std::string_view v, PassRecipe& r) {
+                return WithMember(m, r.params, r.settings, [&](auto& value) -> std::string {
+                    using T = std::decay_t<decltype(value)>;
+                    if constexpr (std::is_same_v<T, bool>) {
+                        if (v != "0" && v != "1") return "is not 0 or 1";
+                        value = v == "1";
+                        return {};
+                    } else if constexpr (std::is_same_v<T, long double>) {
+                        return ReadExtended(v, value);
+                    } else if constexpr (std::is_same_v<T, int32_t>) {
+                        int64_t n;
+                        if (!ReadInteger(v, INT32_MIN, INT32_MAX, n))
+                            return "is not a whole number from -2147483648 to 2147483647";
+                        value = static_cast<int32_t>(n);
+                        return {};
+                    } else {
+                        uint32_t argb;
+                        const std::string problem = ReadColour(v, argb);
+                        if (problem.empty()) value = colourFromArgb(argb);
+                        return problem;
+                    }
+                });
+            }};
+}
+
+const std::vector<Field>& Fields() {
+    static const std::vector<Field> fields = [] {
+        std::vector<Field> all;
+        for (const MemberInfo& m : MemberTable())
+            if (m.inRecipe) all.push_back(MemberField(m));
+        for (Field& f : SizesStateAndFill()) all.push_back(std::move(f));
+        return all;
+    }();
     return fields;
 }
 
@@ -222,7 +221,9 @@ std::string_view Trimmed(std::string_view s) {
 
 std::string RecipeText(const PassRecipe& recipe) {
     std::string text = std::string(kRecipeHeading) + " " + std::to_string(kRecipeVersion) + "\n";
-    for (const Field& f : Fields()) text += std::string(f.key) + "=" + f.write(recipe) + "\n";
+    for (const Field& f : Fields())
+        if (!f.optional || !f.isDefault(recipe))
+            text += std::string(f.key) + "=" + f.write(recipe) + "\n";
     return text;
 }
 
@@ -281,7 +282,7 @@ std::optional<RecipeProblem> ReadRecipe(std::string_view text, PassRecipe& out) 
     lineNumber = 0;
     if (!headed) return problem(RecipeProblemKind::Empty);
     for (const Field& f : Fields())
-        if (!seen[f.key]) return problem(RecipeProblemKind::Missing, f.key);
+        if (!seen[f.key] && !f.optional) return problem(RecipeProblemKind::Missing, f.key);
     out = recipe;
     return std::nullopt;
 }

@@ -13,6 +13,8 @@
 //   Image=800x402       the image control's size (it bounds where branches still grow)
 //   State=3735928559    the generator's state when the pass began
 //   Fill=$FFFFFFFF      the canvas's fill colour when the pass began
+//   Background=$00000000  what the picture was shown on, only when it was not the white
+//                       the pass clears to
 //
 // Every value reads back as exactly what was written: GR with all the digits of its extended
 // precision, the image size as the same 32-bit floats.
@@ -35,10 +37,10 @@ constexpr char kRecipeHeading[] = "Sylvanor-Recipe";
 std::string RecipeText(const PassRecipe& recipe);
 
 /// Reads a recipe text. Nothing is changed unless it is whole and sound: every key present
-/// once, no unknown key, every value of its kind and within range (integers of 32 bits, GR a
-/// finite number, the picture at least 1 x 1 and at most 16384 x 16384 pixels). Lines may end
-/// in "\r\n"; blank lines and lines starting with "#" are skipped. Returns the empty text on
-/// success, otherwise what was wrong, in English words naming the line or key.
+/// once (Background at most once), no unknown key, every value of its kind and within range
+/// (integers of 32 bits, GR a finite number, the picture at least 1 x 1 and at most 16384 x 16384
+/// pixels). Lines may end in "\r\n"; blank lines and lines starting with "#" are skipped. Returns
+/// the empty text on success, otherwise what was wrong, in English words naming the line or key.
 std::string ParseRecipe(std::string_view text, PassRecipe& recipe);
 
 /// The same, with what was wrong as a kind and its details; nullopt on success.

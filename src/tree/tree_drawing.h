@@ -9,24 +9,27 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "tree/application_settings.h"
 #include "tree/canvas.h"
 #include "tree/geometry.h"
 #include "tree/tree_parameters.h"
+#include "tree/window_picture.h"
 
 /// Sizes the drawing pass reads from the window: the window's outer size, from which the
 /// bitmap's size and the trunk's place follow, and the size of the image control, which
 /// bounds the range in which branches still grow.
 struct WindowGeometry {
-    int width = 800;          ///< window outer width W; the bitmap is W - 4 wide
-    int height = 600;         ///< window outer height H; the bitmap is H - 198 high
+    int width = 800;          ///< window outer width W (the bitmap's width follows it)
+    int height = 600;         ///< window outer height H (the bitmap's height follows it)
     float imageWidth = 800;   ///< image control width
     float imageHeight = 402;  ///< image control height
 
     /// The geometry of a window of outer size w x h as laid out when it is created.
     static WindowGeometry AtCreation(int w, int h) {
-        return {w, h, static_cast<float>(w), static_cast<float>(h - 198)};
+        return {w, h, static_cast<float>(w),
+                static_cast<float>(PictureSizeForWindow({w, h}).height)};
     }
 };
 
@@ -36,6 +39,11 @@ struct WindowGeometry {
 /// count is. Trees the panel's default level limit allows stay far below them.
 int32_t DrawnLevelLimit(int32_t ND);
 
+/// Where the pass cuts a tree whose level count NB is above DrawnLevelLimit: the last level it
+/// draws. The tree is the one of NB levels (its angles bent by NB, its leaves on level NB), cut
+/// after that level. Nothing for a tree drawn whole.
+std::optional<int32_t> CutLevel(const TreeParameters& params);
+
 /// Draws the whole tree: sizes and clears the bitmap, strokes the trunk and grows the
 /// branches. Reads the parameters, changes none of them.
 void Sylvanor1(const TreeParameters& params, const ApplicationSettings& settings, Canvas& canvas,
@@ -44,13 +52,10 @@ void Sylvanor1(const TreeParameters& params, const ApplicationSettings& settings
 /// What every pass draws first: the bitmap sized to the window and cleared to opaque white.
 void StartPicture(Canvas& canvas, const WindowGeometry& window);
 
-/// The parameters a pass draws with: the level count bounded by DrawnLevelLimit.
-TreeParameters DrawnParameters(const TreeParameters& params);
-
 /// The trunk, from its foot on the bitmap's bottom edge up, and the part of it the first fork
-/// grows from, for the drawn parameters.
-RectF TrunkOf(const TreeParameters& drawn, const WindowGeometry& window);
-RectF FirstForkOf(const TreeParameters& drawn, const WindowGeometry& window);
+/// grows from.
+RectF TrunkOf(const TreeParameters& params, const WindowGeometry& window);
+RectF FirstForkOf(const TreeParameters& params, const WindowGeometry& window);
 
 struct PassPlan;
 
@@ -138,4 +143,5 @@ private:
     const ApplicationSettings& S;
     Canvas& canvas;
     WindowGeometry window;
+    int32_t lastLevel;  ///< no branch step beyond it (CutLevel)
 };

@@ -23,11 +23,6 @@ struct TreeParameters {
     int32_t BDir = 0;        ///< 0 normal, 1 branches bend up, 2 branches bend down
 };
 
-/// Whether every one of the fifteen members is the same.
-inline bool operator==(const TreeParameters& a, const TreeParameters& b) {
-    return a.TW == b.TW && a.TL == b.TL && a.BL == b.BL && a.BW == b.BW && a.GR == b.GR &&
-           a.CBL == b.CBL && a.NB == b.NB && a.LFOn == b.LFOn && a.LT == b.LT &&
-           a.BLVar == b.BLVar && a.BWVar == b.BWVar && a.RandDiv == b.RandDiv && a.WB == b.WB &&
-           a.ND == b.ND && a.BDir == b.BDir;
-}
+/// Whether every one of the fifteen members is the same (tree/member_table.cc, which lists them).
+bool operator==(const TreeParameters& a, const TreeParameters& b);
 inline bool operator!=(const TreeParameters& a, const TreeParameters& b) { return !(a == b); }

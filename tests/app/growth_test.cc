@@ -2,6 +2,7 @@
 // Growing and shrinking by button and wheel, and the layout on resizing.
 #include <QApplication>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -9,6 +10,7 @@
 
 #include "app/tree_image.h"
 #include "app_fixture.h"
+#include "store/settings_store.h"
 #include "tree/round.h"
 
 namespace {
@@ -59,6 +61,29 @@ TEST_F(GrowthTest, ShrinkStopsAtNoLevelsWithoutDrawing) {
     form->params.NB = -3;  // a negative count from a slot: shrinking leaves it
     form->CornerButtonBack->click();
     EXPECT_EQ(form->params.NB, -3);
+}
+
+TEST_F(GrowthTest, AStoredCountAboveWhatIsDrawnIsKeptAndANoteSaysWhereTheTreeIsCut) {
+    {
+        SettingsStore store;
+        store.setInteger(20, "Sylvanor.NumOfBranch");
+        store.synchronize();
+    }
+    auto form = OpenShown();
+    auto* note = form->findChild<QLabel*>("CutNote");
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(form->EditNB->text(), "20");
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text(), QString::fromUtf8("20 段のうち 19 段まで描いています"));
+    // At the tree's lower left corner, over the tree and clear of the panel.
+    EXPECT_EQ(note->geometry().bottomLeft(), form->Image1->geometry().bottomLeft());
+
+    form->CornerButtonBack->click();  // 19 levels are drawn whole
+    EXPECT_EQ(form->params.NB, 19);
+    EXPECT_FALSE(note->isVisible());
+    form->Undo();
+    EXPECT_EQ(form->params.NB, 20);
+    EXPECT_TRUE(note->isVisible());
 }
 
 TEST_F(GrowthTest, TheWheelMovesOneLevelPerEventWhateverItsSize) {

@@ -74,21 +74,40 @@ TEST_F(TreeFilesTest, OpeningAPicturesRecipeShowsThatTreeAndCanBeUndone) {
     EXPECT_EQ(form->params, Preset('C'));
 }
 
-TEST_F(TreeFilesTest, APictureWithoutARecipeIsRefusedAndChangesNothing) {
+TEST_F(TreeFilesTest, APictureTheWindowCannotHoldIsRefusedAndChangesNothing) {
     auto form = OpenShown();
+    // A picture without a recipe, and recipes (the renderer draws them) with a value outside
+    // what the panel's controls can show: the box names the value and the panel's range.
     QImage plain(40, 30, QImage::Format_RGB32);
     plain.fill(Qt::green);
-    const QString path = dir.filePath("plain.png");
-    plain.save(path);
-    const TreeParameters before = form->params;
-    EXPECT_FALSE(form->OpenRecipeFrom(path));
-    auto* box = form->findChild<QMessageBox*>("RecipeRefused");
-    ASSERT_NE(box, nullptr);
-    EXPECT_TRUE(box->text().contains(QString::fromUtf8("木のレシピが入っていません")))
-        << box->text().toStdString();
-    EXPECT_EQ(form->params, before);
-    EXPECT_FALSE(form->CanUndo());
-    box->close();
+    plain.save(dir.filePath("plain.png"));
+    const TreeParameters shown = form->params;
+    PassRecipe wide = form->TreeRecipe(), fast = wide;
+    wide.params.TW = 999;
+    fast.params.GR = 1.6f;
+    for (const auto& [name, recipe] : {std::pair{"wide.png", wide}, std::pair{"fast.png", fast}}) {
+        plain.setText(QLatin1String(kRecipeKey), QString::fromStdString(RecipeText(recipe)));
+        plain.save(dir.filePath(name));
+    }
+    const struct {
+        const char* file;
+        const char* told;
+    } rows[] = {
+        {"plain.png", "木のレシピが入っていません"},
+        {"wide.png", "レシピの TW は 999 で、パネルで選べる範囲（1〜60）の外です。"},
+        {"fast.png", "レシピの GR は 1.6 で、パネルで選べる範囲（0.5〜1.5）の外です。"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file);
+        EXPECT_FALSE(form->OpenRecipeFrom(dir.filePath(row.file)));
+        auto* box = form->findChild<QMessageBox*>("RecipeRefused");
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->text().contains(QString::fromUtf8(row.told))) << box->text().toStdString();
+        EXPECT_EQ(form->params, shown);
+        EXPECT_EQ(form->EditTW->text(), QString::number(shown.TW));
+        EXPECT_FALSE(form->CanUndo());
+        delete box;
+    }
 }
 
 TEST_F(TreeFilesTest, APictureDroppedOnTheTreeOpensItsRecipe) {

@@ -7,9 +7,10 @@
 #include <QRegularExpression>
 
 #include "cli/help_text.h"
-#include "cli/member_table.h"
+#include "cli/member_assignment.h"
 #include "cli/render_options.h"
 #include "render_fixture.h"
+#include "tree/recipe_text.h"
 
 namespace {
 
@@ -40,6 +41,22 @@ const ArgumentCase kCases[] = {
     {{"--list"}, 0, "", {}, "Presets (--preset):\n  A  TW=20 TL=135"},
     {{"--seed", "1", "-o", "-"}, 0, "", {}, kPng},
     {{"--seed", "1", "-o", "-", "--format", "jpg"}, 0, "", {}, kJpeg},
+    // A single frame that keeps a comment (its recipe) is of the 1989 format.
+    {{"--seed", "1", "--size", "30x20", "-o", "-", "--format", "gif"}, 0, "", {}, "GIF89a"},
+    // "--" ends the options; -o takes its value attached too.
+    {{"--seed", "1", "-o", "@t.png", "--"}, 0, "", {"t.png"}, ""},
+    {{"--seed", "1", "-o@t.png"}, 0, "", {"t.png"}, ""},
+    {{"--seed", "1", "--", "-o", "@t.png"}, 2, "unexpected argument \"-o\"", {}, ""},
+    {{"--seed", "1", "-qo", "@t.png"}, 2, "unknown option \"-qo\"", {}, ""},
+    // A recipe's own window is held to the caps, as --window is.
+    {{"--recipe", "@huge-window.svg", "-o", "@t.png"},
+     2,
+     "--recipe: its window of 16388x16582: that makes 16384 x 16384 pixels",
+     {"huge-window.svg"},
+     ""},
+    {{"--recipe", "@huge-window.svg", "-o", "@t.svg"}, 0, "", {"huge-window.svg", "t.svg"}, ""},
+    // What is there but is no file is said to be so, not to be missing.
+    {{"--settings", "/dev/null", "-o", "@t.png"}, 2, "is not a file", {}, "", true},
     {{"--seed", "1", "-o", "@t", "--format", "PNG"}, 0, "", {"t"}, "@t\n"},
     {{"--seed", "1", "--size", "300x200", "-o", "@t.png"}, 0, "", {"t.png"}, "@t.png\n"},
     {{"--seed", "1", "--window", "304x398", "-o", "@t.bmp"}, 0, "", {"t.bmp"}, ""},
@@ -79,6 +96,12 @@ const ArgumentCase kCases[] = {
      ""},
     {{"--seed", "1", "--set", "LfColor=transparent", "-o", "@t.svg"}, 0, "LfColor", {"t.svg"}, ""},
     {{"--seed", "1", "--set", "TrColor=#8B4513", "-o", "@t.svg"}, 0, "", {"t.svg"}, ""},
+    // The cut tree is drawn (the trunk is taller than this picture: no branch to follow).
+    {{"--seed", "1", "--set", "NB=20", "--size", "20x20", "-o", "@t.png"},
+     0,
+     "warning: NB=20 is more levels than a pass draws with ND=2; the tree is cut after level 19",
+     {"t.png"},
+     ""},
     // Bad values: status 2, one line naming the option, nothing written.
     {{"--seed", "-1", "-o", "@t.png"}, 2, "--seed: \"-1\" " + kRange, {}, ""},
     {{"--seed", "99999999999999999999", "-o", "@t.png"}, 2, kRange, {}, ""},
@@ -188,17 +211,33 @@ const ArgumentCase kCases[] = {
     {{"--quiet=1", "-o", "@t.png"}, 2, "--quiet takes no value", {}, ""},
     {{"--seed", "1", "--seed", "2", "-o", "@t.png"}, 2, "--seed is given more than once", {}, ""},
     {{"tree.png"}, 2, "unexpected argument \"tree.png\"", {}, ""},
+    {{"-"}, 2, "unexpected argument \"-\"", {}, ""},
     {{"--seed", "1"}, 2, "-o FILE is missing", {}, ""},
 };
 
 QString InFolder(const QString& text, const QString& folder) {
+    if (text.startsWith(QLatin1String("-o@"))) return "-o" + folder + "/" + text.mid(3);
     return text.startsWith(u'@') ? folder + "/" + text.mid(1) : text;
+}
+
+/// An SVG whose recipe asks for a window whose picture is 16384 x 16384 pixels: within what a
+/// recipe may say, beyond what the renderer makes of pixels.
+void WriteHugeWindowRecipe(const QString& folder) {
+    std::string recipe = RecipeText(PassRecipe{});
+    recipe.replace(recipe.find("Window=800x600"), 14, "Window=16388x16582");
+    recipe.replace(recipe.find("Image=800x402"), 13, "Image=16388x16384");
+    QFile file(folder + "/huge-window.svg");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<svg xmlns=\"http://www.w3.org/2000/svg\"><metadata>");
+    file.write(recipe.c_str());
+    file.write("</metadata></svg>\n");
 }
 
 }  // namespace
 
 TEST_P(RenderArguments, StatusMessageAndWhatIsWritten) {
     const ArgumentCase& c = GetParam();
+    if (c.written.contains("huge-window.svg")) WriteHugeWindowRecipe(dir.path());
     QStringList args;
     for (const QString& a : c.args) args << InFolder(a, dir.path());
     const RenderResult r = c.withoutSettings ? RunAsGiven(args) : Run(args);

@@ -6,11 +6,17 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTextStream>
+#include <algorithm>
+#include <filesystem>
+#include <string>
 #include <vector>
 
+#include "cli/render_command.h"
 #include "render_fixture.h"
 #include "store/settings_store.h"
 
@@ -239,4 +245,85 @@ TEST_F(RenderTest, ABatchShowsItsProgressOnlyOnATerminal) {
     EXPECT_EQ(quiet.err, QString());
     EXPECT_TRUE(quiet.out.isEmpty());
     EXPECT_EQ(Written().size(), 9);
+}
+
+// On a terminal the names (standard output) and the progress (standard error) share the
+// screen: every name starts on a line the progress line was cleared from.
+TEST_F(RenderTest, TheProgressLineIsClearedBeforeEachName) {
+    QByteArray screen;
+    QBuffer out(&screen);
+    out.open(QIODevice::WriteOnly | QIODevice::Append);
+    QTextStream err(&out);
+    RenderStreams streams{out, err, true};
+    ASSERT_EQ(RunRender({"sylvanor-render", "--settings", settingsFile, "--seed", "1", "--count",
+                         "5", "--size", "40x30", "-o", Path("p-%d.png")},
+                        streams),
+              0);
+    err.flush();
+    for (int i = 1; i <= 5; ++i) {
+        const QByteArray name = Path(QString("p-%1.png").arg(i)).toUtf8();
+        const qsizetype at = screen.indexOf(name);
+        ASSERT_GE(at, 0) << screen.toStdString();
+        // What stands on the screen's line before the name: nothing, or spaces that cleared it.
+        const qsizetype lineStart =
+            std::max(screen.lastIndexOf('\n', at), screen.lastIndexOf('\r', at)) + 1;
+        EXPECT_EQ(screen.mid(lineStart, at - lineStart), "") << screen.toStdString();
+    }
+}
+
+// The real program: a device or a pipe named by -o is written straight into, standard output
+// that cannot be written is a failure, and --recipe reads standard input.
+TEST_F(RenderTest, PipesDevicesAndAFullStandardOutput) {
+    const QString fifo = Path("fifo");
+    ASSERT_EQ(QProcess::execute("mkfifo", {fifo}), 0);
+    QProcess reader;
+    reader.setStandardOutputFile(Path("from-fifo.png"));
+    reader.start("cat", {fifo});
+    ASSERT_TRUE(reader.waitForStarted());
+    QProcess writer;
+    writer.start(RendererPath(), {"--defaults", "--seed", "2", "-o", fifo, "--format", "png"});
+    ASSERT_TRUE(writer.waitForFinished(60000));
+    EXPECT_EQ(writer.exitCode(), 0) << writer.readAllStandardError().toStdString();
+    ASSERT_TRUE(reader.waitForFinished(60000));
+    EXPECT_TRUE(QFileInfo(fifo).isSymLink() || !QFileInfo(fifo).isFile()) << "still a FIFO";
+    EXPECT_TRUE(Contents("from-fifo.png").startsWith("\x89PNG"));
+
+    for (const QStringList& args :
+         {QStringList{"--version"}, QStringList{"--list"}, QStringList{"--help"},
+          QStringList{"--defaults", "--seed", "2", "-o", Path("named.png")}}) {
+        QProcess full;
+        full.setStandardOutputFile("/dev/full");
+        full.start(RendererPath(), args);
+        ASSERT_TRUE(full.waitForFinished(60000));
+        EXPECT_EQ(full.exitCode(), 1) << qPrintable(args.join(' '));
+        EXPECT_TRUE(full.readAllStandardError().contains("write error"))
+            << qPrintable(args.join(' '));
+    }
+
+    QProcess piped;
+    piped.setStandardInputFile(Path("from-fifo.png"));
+    piped.start(RendererPath(), {"--recipe", "-", "-o", Path("again.png")});
+    ASSERT_TRUE(piped.waitForFinished(60000));
+    EXPECT_EQ(piped.exitCode(), 0) << piped.readAllStandardError().toStdString();
+    EXPECT_EQ(Picture("again.png"), Picture("from-fifo.png"));
+}
+
+// A file name is bytes: one that is not UTF-8 is written, printed and read back as it came.
+TEST_F(RenderTest, FileNamesThatAreNotUtf8KeepTheirBytes) {
+    const std::string folder = dir.path().toStdString();
+    const std::string name = folder + "/bad\xff.png";
+    QProcess p;
+    p.start("sh",
+            {"-c",
+             "cd \"$1\" && \"$0\" --defaults --seed 1 --size 40x30 -o \"$(printf 'bad\\377.png')\""
+             " && \"$0\" --recipe \"$(printf 'bad\\377.png')\" -o again.png",
+             RendererPath(), dir.path()});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(p.readAllStandardOutput().toStdString(), "bad\xff.png\nagain.png\n");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Sylvanor.conf", "again.png", "bad\xff.png"}));
 }

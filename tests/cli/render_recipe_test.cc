@@ -39,6 +39,25 @@ TEST_F(RenderTest, ARecipeTakesSetAndTheOutputOptionsAfterIt) {
     EXPECT_EQ(recipe.params.ND, 3);  // preset B's, from the first picture
 }
 
+// The recipe keeps what its picture was shown on; --background still says otherwise.
+TEST_F(RenderTest, ARecipeKeepsItsBackground) {
+    for (const char* background : {"none", "skyblue"}) {
+        SCOPED_TRACE(background);
+        ASSERT_EQ(Run({"--seed", "4", "--background", background, "-o", Path("a.png")}).status, 0);
+        ASSERT_EQ(Run({"--recipe", Path("a.png"), "-o", Path("again.png")}).status, 0);
+        EXPECT_EQ(Picture("again.png"), Picture("a.png"));
+        ASSERT_EQ(
+            Run({"--recipe", Path("a.png"), "--background", "white", "-o", Path("w.png")}).status,
+            0);
+        EXPECT_EQ(Picture("w.png").pixel(0, 0), 0xFFFFFFFFu);
+    }
+    // A picture on the pass's own white says nothing of it: its recipe is as it always was.
+    ASSERT_EQ(Run({"--seed", "4", "-o", Path("plain.png")}).status, 0);
+    PassRecipe recipe;
+    ASSERT_EQ(ReadPictureRecipe(Path("plain.png"), recipe), "");
+    EXPECT_EQ(RecipeText(recipe).find("Background"), std::string::npos);
+}
+
 TEST_F(RenderTest, AGrowingTreeHoldsTheWholeTreesRecipe) {
     ASSERT_EQ(Run({"--seed", "3", "--grow", Path("g.gif")}).status, 0);
     ASSERT_EQ(Run({"--seed", "3", "-o", Path("whole.png")}).status, 0);

@@ -95,7 +95,7 @@ void WriteText(const QString& path, const QByteArray& content) {
 
 }  // namespace
 
-TEST(ImageFormatForFile, ExtensionsWithoutRegardToCase) {
+TEST(FormatOfFile, ExtensionsWithoutRegardToCase) {
     const std::pair<const char*, const char*> cases[] = {
         {"/a/MyTree01.jpg", "jpeg"},
         {"t.JPEG", "jpeg"},
@@ -104,6 +104,7 @@ TEST(ImageFormatForFile, ExtensionsWithoutRegardToCase) {
         {"t.GIF", "gif"},
         {"t.png", "png"},
         {"t.BMP", "bmp"},
+        {"t.Svg", "svg"},
         {"x.tar.png", "png"},
         {"t.webp", ""},
         {"t", ""},
@@ -112,8 +113,10 @@ TEST(ImageFormatForFile, ExtensionsWithoutRegardToCase) {
         {"/d.png/t", ""},
         {"", ""},
     };
-    for (const auto& [path, format] : cases)
-        EXPECT_EQ(ImageFormatForFile(path), QString(format)) << path;
+    for (const auto& [path, format] : cases) {
+        const PictureFormat* found = FormatOfFile(path);
+        EXPECT_EQ(found ? found->name : QString(), QString(format)) << path;
+    }
 }
 
 struct FormatCase {
@@ -190,7 +193,7 @@ TEST(WriteImageFile, FailuresNameTheFileAndWriteNothing) {
     const Case cases[] = {
         {dir.filePath("tree.webp"),
          "the extension \".webp\" names no supported format (jpg, jpeg, tif, tiff, gif, png, "
-         "bmp)"},
+         "bmp, svg)"},
         {dir.filePath("tree"), "no extension"},
         {dir.filePath("missing/tree.png"), ""},
         {dir.filePath("plain-file/tree.gif"), ""},

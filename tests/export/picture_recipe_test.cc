@@ -5,16 +5,28 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
+#include "export/bmp_gap.h"
+#include "export/gif_writer.h"
 #include "export/picture_file.h"
+#include "export/picture_formats.h"
 #include "tree/presets.h"
 #include "tree/random.h"
 #include "tree/recipe_text.h"
 
 namespace {
+
+/// The picture as a GIF keeping `comment`.
+QByteArray GifWithComment(const QImage& picture, const QByteArray& comment) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_EQ(WriteGif(picture, buffer, comment), "");
+    return buffer.data();
+}
 
 class PictureRecipeTest : public ::testing::Test {
 protected:
@@ -43,13 +55,14 @@ protected:
 };
 
 TEST_F(PictureRecipeTest, EveryFormatKeepsTheRecipeAndStaysAPicture) {
-    for (const char* format : {"png", "jpeg", "tiff", "gif", "bmp", "svg"}) {
-        SCOPED_TRACE(format);
-        const QString path = Write(QString("t.%1").arg(format), Encoded(format, &recipe, 2));
+    for (const PictureFormat& format : PictureFormats()) {
+        SCOPED_TRACE(format.name.toStdString());
+        const QString path =
+            Write("t." + format.extensions.first(), Encoded(format.name, &recipe, 2));
         PassRecipe read;
         ASSERT_EQ(ReadPictureRecipe(path, read), "");
         EXPECT_EQ(RecipeText(read), RecipeText(recipe));
-        if (QLatin1String(format) != QLatin1String("svg")) {
+        if (!format.vector) {
             const QImage image(path);
             EXPECT_EQ(image.size(), QSize(636 * 2, 302 * 2)) << "the picture still reads";
         }
@@ -67,6 +80,8 @@ TEST_F(PictureRecipeTest, APictureWithoutARecipeOrWithABadOneIsRefusedAndChanges
         image.save(dir.filePath(name));
         return dir.filePath(name);
     };
+    const QByteArray longText = QByteArray::fromStdString(RecipeText(recipe)) +
+                                QByteArray(2 << 20, '#').replace(0, 1, "\n");
     std::string damaged = RecipeText(recipe);
     damaged.replace(damaged.find("TW=20"), 5, "TW=lots");
     const QByteArray png = Encoded("png", &recipe);
@@ -84,8 +99,14 @@ TEST_F(PictureRecipeTest, APictureWithoutARecipeOrWithABadOneIsRefusedAndChanges
         {Write("mm.tif", "MM is not the start of a TIFF"), "not a picture of a known kind"},
         {withText("damaged.png", QString::fromStdString(damaged)), "TW: \"lots\" is not"},
         {withText("future.png", "Sylvanor-Recipe 7\nTW=3"), "recipe version 7 is not known"},
-        {Write("cut.png", png.left(60)), "the picture holds no recipe"},  // cut inside it
-        {Write("lying.png", lying), "the picture holds no recipe"},
+        {Write("cut.png", png.left(png.indexOf("zTXt") + 40)),
+         "the file is cut short inside its recipe"},
+        {Write("cut-before.png", png.left(png.indexOf("zTXt") - 6)), "holds no recipe"},
+        {Write("lying.png", lying), "the file is cut short inside its recipe"},
+        // A whole recipe followed by two megabytes of comment lines, where no format compresses.
+        {Write("long.bmp", WithGapText(Encoded("bmp", nullptr), longText)),
+         "longer than 1048576 bytes"},
+        {Write("long.gif", GifWithComment(plain, longText)), "longer than 1048576 bytes"},
     };
     for (const auto& c : cases) {
         PassRecipe kept = recipe;

@@ -97,8 +97,11 @@ TEST(PngText, LyingOrDamagedChunksGiveNoTextOrTheirReason) {
         QByteArray png;
         const char* says;  // nullptr: no text and no problem
     } cases[] = {
-        {"a length past the end", lying, nullptr},
-        {"cut short inside the chunk", PngWith(good).left(8 + 25 + 12), nullptr},
+        {"a length past the end", lying, "the file is cut short inside its recipe"},
+        {"cut short inside the chunk", PngWith(good).left(8 + 25 + 12),
+         "the file is cut short inside its recipe"},
+        {"cut short inside another key's chunk",
+         PngWith(Chunk("tEXt", QByteArray("Keys\0x", 6))).left(8 + 25 + 12), nullptr},
         {"no PNG", QByteArray("GIF89a") + good, nullptr},
         {"a text inflating past the bound",
          PngWith(Chunk("zTXt", QByteArray("Key\0\0", 5) + Zlib(QByteArray(3 << 20, '#')))),

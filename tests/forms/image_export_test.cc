@@ -164,7 +164,9 @@ TEST_F(ImageExport, AFailureIsToldNamingTheFileAndLeavesNothingBehind) {
     };
     const Case cases[] = {
         {"unknown extension", folder.filePath(QStringLiteral("tree.xyz")), ".xyz"},
-        {"no extension", folder.filePath(QStringLiteral("tree")), "拡張子"},
+        // The message names every format the dialog would take.
+        {"unknown extension, the formats", folder.filePath(QStringLiteral("tree.xyz")),
+         "png, bmp, svg"},
         {"unwritable folder", folder.filePath(QStringLiteral("not-a-folder/tree.png")), ""},
     };
     for (const Case& c : cases) {
@@ -186,6 +188,44 @@ TEST_F(ImageExport, AFailureIsToldNamingTheFileAndLeavesNothingBehind) {
         EXPECT_TRUE(message.contains(QString::fromUtf8(c.reason))) << message.toStdString();
         EXPECT_TRUE(form->isVisible());
         EXPECT_EQ(FilesIn(folder.path()), QStringList(QStringLiteral("not-a-folder")));
+    }
+}
+
+TEST_F(ImageExport, ANameWithoutAnExtensionTakesTheChosenFormatsAndSvgIsTheDrawing) {
+    Choose(3);
+    SaveAs(folder.filePath(QStringLiteral("tree")));
+    EXPECT_EQ(QImageReader(folder.filePath(QStringLiteral("tree.png"))).format(), "png");
+    // Typed with the extension of a format of operations, the drawing itself is written.
+    SaveAs(folder.filePath(QStringLiteral("tree.svg")));
+    PassRecipe read;
+    EXPECT_EQ(ReadPictureRecipe(folder.filePath(QStringLiteral("tree.svg")), read), "");
+    EXPECT_EQ(RecipeText(read), RecipeText(window->TreeRecipe()));
+    EXPECT_EQ(FilesIn(folder.path()),
+              (QStringList{QStringLiteral("tree.png"), QStringLiteral("tree.svg")}));
+}
+
+// "背景を透明にする": the dialog offers only the formats that keep transparency, and a name typed
+// with another format's extension is asked about before anything is written.
+TEST_F(ImageExport, ATransparentSaveOffersFormatsThatKeepItAndAsksBeforeWhite) {
+    for (const QMessageBox::StandardButton answer : {QMessageBox::Cancel, QMessageBox::Save}) {
+        QStringList offered;
+        bool asked = false;
+        AnswerModal<QFileDialog>([&](QFileDialog* dialog) {
+            offered = dialog->nameFilters();
+            AnswerModal<QMessageBox>(
+                [&](QMessageBox* box) {
+                    EXPECT_TRUE(box->text().contains(QStringLiteral("JPEG")));
+                    box->button(answer)->click();
+                },
+                &asked);
+            dialog->selectFile(folder.filePath(QStringLiteral("clear.jpg")));
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        window->SaveTree(1, true);
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(offered.join(u';').toStdString(),
+                  "TIFF (*.tif *.tiff);GIF (*.gif);PNG (*.png);SVG (*.svg)");
+        EXPECT_EQ(FilesIn(folder.path()).size(), answer == QMessageBox::Save ? 1 : 0);
     }
 }
 

@@ -171,6 +171,29 @@ TEST_F(MemorySlotsTest, NamesAreStoredAsTypedAndClearedNamesRemoveOnlyTheNameKey
     EXPECT_EQ(again[9], QString::fromUtf8("桜, 2本"));
 }
 
+// A row that was empty when the window opened and is empty when it closes leaves no name key,
+// even one the file held empty; a name another window saved meanwhile stays.
+TEST_F(MemorySlotsTest, EveryClosingRemovesTheKeysOfEmptyRows) {
+    writeFile("[General]\nMemory3.Memo=\nMemory4.Memo=\n");
+    SlotNames loaded;
+    {
+        SettingsStore store;
+        loaded = LoadSlotNames(store);
+    }
+    {
+        SettingsStore other;
+        other.setObject(QStringLiteral("Oak"), QStringLiteral("Memory4.Memo"));
+        other.synchronize();
+    }
+    {
+        SettingsStore store;
+        StoreSlotNames(store, loaded, loaded);
+    }
+    const QMap<QString, QString> keys = keysOnDisk();
+    EXPECT_FALSE(keys.contains("Memory3.Memo"));
+    EXPECT_EQ(keys.value("Memory4.Memo"), "Oak");
+}
+
 // Two windows open at once: what one saved or cleared meanwhile is not undone by the other
 // storing the names it read before.
 TEST_F(MemorySlotsTest, OnlyTheNamesACallerChangedAreStored) {

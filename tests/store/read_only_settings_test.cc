@@ -30,7 +30,7 @@ TEST_F(ReadOnlySettingsTest, AFileThatIsNotASettingsFileIsRefusedAndLeftAlone) {
          "it holds binary data, not text"},
         {"damaged", "[General]\nMemory1.Memo=\"Birch B\nSylvanor.TreeWidth=33\n",
          "line 2: a quotation mark is not closed"},
-        {"another program's", "[core]\nbare = false\n",
+        {"another program's", "[core]\nbare = false\n[user]\n",
          "line 1: the section [core] is not [General], and 1 more problem"},
     };
     for (const Refusal& r : refusals) {

@@ -40,6 +40,14 @@ TEST(CheckSettingsText, EachLineReadsAsWrittenOrIsAProblem) {
         {"Memory1.Memo=tab\\there\\nnl \\x1\x7f \\0 \\? \\'", std::nullopt},
         {"Application.TreeColor=$FF54300E", std::nullopt},
         {"Memory10.NumOfBranch=9", std::nullopt},
+        // Keys of no use to Sylvanor, which Qt reads and writes back as they are: a note added by
+        // hand, a misspelt key, a slot beyond the tenth.
+        {"Application.MyNote=hello", std::nullopt},
+        {"Sylvanor.TreeWidht=40", std::nullopt},
+        {"memory1.memo=x", std::nullopt},
+        {"Memory11.Memo=x", std::nullopt},
+        {"Memory0.Memo=x", std::nullopt},
+        {"My_Own-Key.2=x", std::nullopt},
         // What it would misread.
         {"Memory1.Memo=\"Birch B", Kind::OpenQuote},
         {"Memory1.Memo=Oak \"big", Kind::OpenQuote},
@@ -56,12 +64,12 @@ TEST(CheckSettingsText, EachLineReadsAsWrittenOrIsAProblem) {
         {"[General", Kind::BadSection},
         {"#comment", Kind::NotASetting},
         {"just words", Kind::NotASetting},
-        {"Sylvanor.TreeWidht=40", Kind::UnknownKey},
-        {"memory1.memo=x", Kind::UnknownKey},
-        {"Memory11.Memo=x", Kind::UnknownKey},
-        {"Memory0.Memo=x", Kind::UnknownKey},
-        {"Memory1%2EMemo=x", Kind::UnknownKey},
-        {"=5", Kind::UnknownKey},
+        // Keys Qt reads as another key, or writes back in another form.
+        {"Memory1%2EMemo=x", Kind::MisreadKey},
+        {"Memory1\\Memo=x", Kind::MisreadKey},
+        {"Window/Left=3", Kind::MisreadKey},
+        {"My Note=x", Kind::MisreadKey},
+        {"=5", Kind::MisreadKey},
         {"Memory1.Memo=gro\xdf", Kind::NotText},
     };
     for (const LineCase& c : cases) {
@@ -102,6 +110,15 @@ TEST(CheckSettingsText, LinesAfterABadOneStillCount) {
                                            {"Memory10.Memo", "Yew, old"},
                                            {"Application.TreeColor", "$FF000000"}};
     EXPECT_EQ(*values, expected);
+}
+
+TEST(CheckSettingsText, AByteOrderMarkAtTheStartIsNoDamage) {
+    const SettingsTextCheck check =
+        CheckSettingsText("\xEF\xBB\xBF[General]\nSylvanor.TreeWidth=33\n");
+    EXPECT_TRUE(check.sound());
+    EXPECT_EQ(check.cleanLines, 1);
+    // Anywhere else it is not text the reader expects.
+    EXPECT_FALSE(CheckSettingsText("[General]\n\xEF\xBB\xBFSylvanor.TreeWidth=33\n").sound());
 }
 
 TEST(CheckSettingsText, BinaryAndHugeTextsAreSaidToBeSoOnce) {

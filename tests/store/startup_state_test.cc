@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/startup_state.h"
 
+#include <QFile>
 #include <vector>
 
 #include "store_fixture.h"
@@ -225,6 +226,24 @@ TEST_F(StartupStateTest, ApplicationKeysSurviveAnyNumberOfRuns) {
     EXPECT_EQ(keys.value("Application.TreeColor"), "clRed");
     EXPECT_EQ(keys.value("Application.LeafSize"), "1");
     EXPECT_EQ(keys.value("Application.LeafColor"), "not a colour");
+}
+
+}  // namespace
+
+namespace {
+
+// Lines Sylvanor does not know (a note added by hand) and a byte-order mark an editor put first
+// are no damage: start-up warns of nothing, copies nothing aside, and close keeps the note.
+TEST_F(StartupStateTest, AnUnknownKeyAndAByteOrderMarkSurviveStartAndClose) {
+    writeFile("\xEF\xBB\xBF[General]\nApplication.MyNote=hello\nSylvanor.TreeWidth=7\n");
+    SettingsStore opening;
+    const StartupState s = ReadStartupState(opening);
+    EXPECT_TRUE(s.warnings.isEmpty()) << s.warnings.join(' ').toStdString();
+    EXPECT_EQ(s.params.TW, 7);
+    SettingsStore closing;
+    WriteClosingState(closing, s.window, s.params);
+    EXPECT_FALSE(QFile::exists(path() + ".damaged"));
+    EXPECT_TRUE(bytesOf(path()).contains("\nApplication.MyNote=hello\n")) << bytesOf(path()).data();
 }
 
 }  // namespace

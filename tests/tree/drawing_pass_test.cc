@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "drawing_fixture.h"
 
 using Kind = CanvasOperation::Kind;
@@ -99,21 +101,28 @@ TEST_F(DrawingTest, SeededPassesRepeatAndUnseededOnesDiffer) {
 }
 
 namespace {
-/// Counts strokes without keeping them, for trees too large to record.
+/// Counts strokes and leaves and sums their coordinates, for trees too large to record.
 class CountingCanvas : public Canvas {
 public:
     void SetSize(int, int) override {}
     void Clear(uint32_t) override {}
     bool BeginScene() override { return true; }
     void EndScene() override {}
-    void DrawPath(const Path&, float) override { ++paths; }
-    void FillEllipse(const RectF&, float) override {}
+    void DrawPath(const Path& path, float) override {
+        ++paths;
+        deepest = std::max(deepest, depth);
+        for (const Path::Element& e : path.elements) sum += e.points[0].X * 3 + e.points[0].Y;
+    }
+    void FillEllipse(const RectF&, float) override { ++leaves; }
     void DrawEllipse(const RectF&, float) override {}
     long paths = 0;
+    long leaves = 0;
+    int32_t deepest = 0;
+    double sum = 0;
 };
 }  // namespace
 
-TEST(DrawnLevels, AStoredLevelCountBeyondReachDrawsAsTheLargestBoundedTree) {
+TEST(DrawnLevels, AStoredLevelCountBeyondReachIsThatTreeCutAtTheLimit) {
     EXPECT_EQ(DrawnLevelLimit(3), 12);
     EXPECT_EQ(DrawnLevelLimit(2), 19);
     EXPECT_EQ(DrawnLevelLimit(1), 19);
@@ -121,13 +130,31 @@ TEST(DrawnLevels, AStoredLevelCountBeyondReachDrawsAsTheLargestBoundedTree) {
     p.ND = 3;
     p.TL = 200;
     p.BL = 50;  // small enough that every branch stays inside the range
+    p.LFOn = true;
+    p.BDir = 1;  // the bend divides by the level count: a cut tree is bent as a taller one
     ApplicationSettings s;
     const auto window = WindowGeometry::AtCreation(800, 600);
-    CountingCanvas huge, bounded;
-    p.NB = 25;
-    Sylvanor1(p, s, huge, window);
+    CountingCanvas whole, cut, taller;
     p.NB = 12;
-    Sylvanor1(p, s, bounded, window);
-    EXPECT_EQ(huge.paths, bounded.paths);
-    EXPECT_EQ(bounded.paths, 1 + 3 * (531441 - 1) / 2);  // the trunk and three strokes a step
+    EXPECT_EQ(CutLevel(p), std::nullopt);
+    Sylvanor1(p, s, whole, window);
+    p.NB = 13;
+    EXPECT_EQ(CutLevel(p), 12);
+    Sylvanor1(p, s, cut, window);
+    p.NB = 25;
+    Sylvanor1(p, s, taller, window);
+    for (const CountingCanvas* c : {&whole, &cut, &taller}) {
+        EXPECT_EQ(c->paths, 1 + 3 * (531441 - 1) / 2);  // the trunk and three strokes a step
+        EXPECT_EQ(c->deepest, 12);
+    }
+    // Leaves grow on the thirteenth level, which the cut tree does not reach.
+    EXPECT_EQ(whole.leaves, 531441);
+    EXPECT_EQ(cut.leaves, 0);
+    EXPECT_NE(cut.sum, whole.sum);
+    EXPECT_NE(taller.sum, cut.sum);
+    p.ND = 2;
+    p.NB = 19;
+    EXPECT_EQ(CutLevel(p), std::nullopt);
+    p.NB = 20;
+    EXPECT_EQ(CutLevel(p), 19);
 }
