@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The recipe reader on any bytes, as a picture file may hold them: PNG, JPEG, TIFF, GIF, BMP
-// and SVG each take their own road to the recipe. A picture that is refused changes nothing
+// The recipe reader on any bytes, as a picture file may hold them: PNG, JPEG, TIFF, GIF, BMP,
+// SVG and PDF each take their own road to the recipe. A picture that is refused changes nothing
 // and the reason names the file; a recipe that is read is whole.
 #include "export/picture_recipe.h"
 

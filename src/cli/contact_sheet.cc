@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "export/pdf_writer.h"
 #include "render/rasterise.h"
 #include "render/svg_canvas.h"
 
@@ -35,6 +36,43 @@ void ApplyBackground(PassPicture& picture, const std::optional<uint32_t>& backgr
     picture.background = *background;
 }
 
+QFont LabelFont(double scale) {
+    QFont font(QStringLiteral("sans-serif"));
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(kLabelSize * scale))));
+    return font;
+}
+
+QPoint CellCorner(int index, const SheetLayout& layout, QSize cell) {
+    return QPoint((index % layout.columns) * cell.width(),
+                  (index / layout.columns) * cell.height());
+}
+
+/// The seed's label in a rounded box at the cell's top left corner, in the painter's font.
+void PaintLabel(QPainter& painter, QPoint corner, const QString& label, double scale) {
+    const double margin = kLabelMargin * scale;
+    const double padding = kLabelPadding * scale;
+    const QFontMetricsF metrics(painter.font());
+    const QRectF box(corner.x() + margin, corner.y() + margin,
+                     metrics.horizontalAdvance(label) + 2 * padding,
+                     metrics.height() + 2 * padding);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kLabelBox);
+    painter.drawRoundedRect(box, padding, padding);
+    painter.setPen(kLabelText);
+    painter.drawText(box, Qt::AlignCenter, label);
+}
+
+/// A thin grey line between cells.
+void PaintRules(QPainter& painter, QSize cell, const SheetLayout& layout, QSize sheet) {
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(kRule, 1));
+    for (int c = 1; c < layout.columns; ++c)
+        painter.drawLine(c * cell.width(), 0, c * cell.width(), sheet.height() - 1);
+    for (int r = 1; r < layout.rows; ++r)
+        painter.drawLine(0, r * cell.height(), sheet.width() - 1, r * cell.height());
+}
+
 std::string Number(double v) {
     QString text = QString::number(v, 'f', 2);
     while (text.endsWith(u'0')) text.chop(1);
@@ -48,10 +86,7 @@ QString SeedLabel(uint32_t seed) { return QStringLiteral("seed %1").arg(seed); }
 
 QImage RasteriseSheet(const SeededPicture& draw, uint32_t firstSeed, const SheetLayout& layout) {
     QImage sheet;
-    QFont font(QStringLiteral("sans-serif"));
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(kLabelSize * layout.scale))));
-    const double margin = kLabelMargin * layout.scale;
-    const double padding = kLabelPadding * layout.scale;
+    const QFont font = LabelFont(layout.scale);
     QPainter painter;
     QSize cell;
     PassPicture picture;
@@ -70,30 +105,37 @@ QImage RasteriseSheet(const SeededPicture& draw, uint32_t firstSeed, const Sheet
             painter.begin(&sheet);
             painter.setFont(font);
         }
-        const QPoint corner((i % layout.columns) * cell.width(),
-                            (i / layout.columns) * cell.height());
+        const QPoint corner = CellCorner(i, layout, cell);
         painter.drawImage(corner, tree);
-
-        const QString label = SeedLabel(seed);
-        const QFontMetricsF metrics(font);
-        const QRectF box(corner.x() + margin, corner.y() + margin,
-                         metrics.horizontalAdvance(label) + 2 * padding,
-                         metrics.height() + 2 * padding);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(kLabelBox);
-        painter.drawRoundedRect(box, padding, padding);
-        painter.setPen(kLabelText);
-        painter.drawText(box, Qt::AlignCenter, label);
+        PaintLabel(painter, corner, SeedLabel(seed), layout.scale);
     }
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(kRule, 1));
-    for (int c = 1; c < layout.columns; ++c)
-        painter.drawLine(c * cell.width(), 0, c * cell.width(), sheet.height() - 1);
-    for (int r = 1; r < layout.rows; ++r)
-        painter.drawLine(0, r * cell.height(), sheet.width() - 1, r * cell.height());
+    PaintRules(painter, cell, layout, sheet.size());
     painter.end();
     return sheet;
+}
+
+QByteArray SheetPdf(const SeededPicture& draw, uint32_t firstSeed, const SheetLayout& layout) {
+    PassPicture picture;  // each cell draws into the memory of the one before
+    draw(firstSeed, picture);
+    const QSize cell = RasterSize(picture, layout.scale);
+    const QSize sheet(cell.width() * layout.columns, cell.height() * layout.rows);
+    return PdfPage(sheet, std::string(), [&](QPainter& painter) {
+        painter.setFont(LabelFont(layout.scale));
+        for (int i = 0; i < layout.columns * layout.rows; ++i) {
+            const uint32_t seed = SeedOf(firstSeed, i);
+            if (i != 0) draw(seed, picture);
+            ApplyBackground(picture, layout.background);
+            const QPoint corner = CellCorner(i, layout, cell);
+            // Each tree stays in its cell, as it does in pixels.
+            painter.save();
+            painter.translate(corner);
+            painter.setClipRect(QRect(QPoint(), cell));
+            PaintVectors(painter, picture, layout.scale, QRect(QPoint(), cell));
+            painter.restore();
+            PaintLabel(painter, corner, SeedLabel(seed), layout.scale);
+        }
+        PaintRules(painter, cell, layout, sheet);
+    });
 }
 
 std::string SheetSvg(const SeededPicture& draw, uint32_t firstSeed, const SheetLayout& layout) {

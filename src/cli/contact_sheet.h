@@ -4,6 +4,7 @@
 // --seed.
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <cstdint>
 #include <functional>
@@ -32,6 +33,10 @@ QString SeedLabel(uint32_t seed);
 /// rasterised at the layout's scale, with its label in the top left corner and a thin grey line
 /// between cells. Needs the fonts of a QGuiApplication. Null when the pixels cannot be had.
 QImage RasteriseSheet(const SeededPicture& draw, uint32_t firstSeed, const SheetLayout& layout);
+
+/// The same sheet as a one-page PDF: each cell the vectors of its tree, clipped to the cell, the
+/// labels as text (which needs the fonts, as the pixels do) and no recipe.
+QByteArray SheetPdf(const SeededPicture& draw, uint32_t firstSeed, const SheetLayout& layout);
 
 /// The same sheet as an SVG document: each cell the exact SVG of its tree, nested at its place,
 /// and the labels as text.

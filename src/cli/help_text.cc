@@ -65,7 +65,7 @@ QString HelpText() {
     QString text = QStringLiteral("Usage: sylvanor-render [OPTION...] -o FILE\n\n");
     text += Paragraph(
         "Draws the tree Sylvanor draws at start-up into an image file: JPEG, TIFF, GIF, PNG, BMP, "
-        "or exact SVG.");
+        "exact SVG or PDF.");
     text += Paragraph(
         "Without --defaults the user's stored settings apply: the parameters the window kept at "
         "its last close and the appearance settings (colours, leaf size), so the same --seed can "

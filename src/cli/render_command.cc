@@ -235,10 +235,12 @@ private:
         const uint32_t firstSeed = RandomState();
         const SheetLayout layout{o.sheetColumns, o.sheetRows, o.scale, o.background};
         const QString name = OutputName(o.output, 1, 1);
-        if (FormatNamed(o.format)->vector) {
+        if (o.format == QLatin1String("svg")) {
             const std::string document = SheetSvg(draw, firstSeed, layout);
             return Deliver(QByteArrayView(document.data(), qsizetype(document.size())), name);
         }
+        if (o.format == QLatin1String("pdf"))
+            return Deliver(SheetPdf(draw, firstSeed, layout), name);
         const QImage sheet = RasteriseSheet(draw, firstSeed, layout);
         if (sheet.isNull())
             return NoMemory(name, qint64(o.sheetColumns) * std::ceil(o.pictureWidth() * o.scale),
@@ -407,8 +409,9 @@ QString SizeProblem(const RenderOptions& o, const Tree& tree) {
 }  // namespace
 
 bool NeedsFonts(const RenderOptions& options) {
+    // Only the SVG sheet leaves its labels' letters to the viewer.
     return options.action == RenderOptions::Action::Draw && options.sheetColumns != 0 &&
-           !options.sway && !FormatNamed(options.format)->vector;
+           !options.sway && options.format != QLatin1String("svg");
 }
 
 int RunRender(const QStringList& arguments, RenderStreams& streams) {

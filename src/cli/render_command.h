@@ -26,6 +26,6 @@ int RunRender(const QStringList& arguments, RenderStreams& streams);
 /// Runs options that ParseRenderArguments gave.
 int RunRender(const RenderOptions& options, RenderStreams& streams);
 
-/// Whether running the options draws text on pixels (a contact sheet's labels), which needs the
-/// fonts of a QGuiApplication; every other run needs no more than a QCoreApplication.
+/// Whether running the options draws text (a contact sheet's labels, on pixels or in a PDF), which
+/// needs the fonts of a QGuiApplication; every other run needs no more than a QCoreApplication.
 bool NeedsFonts(const RenderOptions& options);

@@ -439,7 +439,7 @@ std::optional<UsageError> CheckTogether(RenderOptions& o, const QSet<QString>& g
         if (o.format.isEmpty())
             return error("--sway: " + Quoted(o.output) + " has no known extension (." +
                          ExtensionList(QStringLiteral(" .")) + "); add one or give --format");
-        if (o.sheetColumns && o.format == QLatin1String("svg"))
+        if (o.sheetColumns && FormatNamed(o.format)->vector)
             return error("--sheet: a sprite sheet is made of pixels; name a .png, .gif ...");
         if (!o.sheetColumns && !HasNumberPattern(o.output) && o.format != QLatin1String("gif") &&
             o.frames > 1)

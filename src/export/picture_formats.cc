@@ -7,6 +7,7 @@
 #include "export/bmp_gap.h"
 #include "export/gif_writer.h"
 #include "export/image_file_writer.h"
+#include "export/pdf_writer.h"
 #include "export/png_text.h"
 #include "export/recipe_readers.h"
 #include "export/tiff_description.h"
@@ -106,7 +107,18 @@ std::vector<PictureFormat> MakeFormats() {
     };
     svg.readRecipe = SvgRecipe;
 
-    return {jpeg, tiff, gif, png, bmp, svg};
+    PictureFormat pdf;
+    pdf.name = QStringLiteral("pdf");
+    pdf.label = QStringLiteral("PDF");
+    pdf.extensions = {QStringLiteral("pdf")};
+    pdf.keepsTransparency = true;
+    pdf.vector = true;
+    pdf.recipePlace = "the document's XMP metadata";
+    pdf.writeOperations = PdfDocument;
+    pdf.recognises = [](const QByteArray& b) { return b.startsWith("%PDF-"); };
+    pdf.readRecipe = PdfRecipe;
+
+    return {jpeg, tiff, gif, png, bmp, svg, pdf};
 }
 
 }  // namespace

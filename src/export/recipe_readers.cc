@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "export/bmp_gap.h"
+#include "export/pdf_metadata.h"
 #include "export/picture_recipe.h"
 #include "export/png_text.h"
 #include "export/tiff_description.h"
@@ -78,6 +79,10 @@ QString SvgRecipe(const QByteArray& bytes, qsizetype largest, QString& problem) 
         }
     }
     return QString();
+}
+
+QString PdfRecipe(const QByteArray& bytes, qsizetype largest, QString& problem) {
+    return XmpText(bytes, largest, problem);
 }
 
 QString GifRecipe(const QByteArray& bytes, qsizetype largest, QString& problem) {

@@ -14,6 +14,7 @@ QString TiffRecipe(const QByteArray& bytes, qsizetype largest, QString& problem)
 QString GifRecipe(const QByteArray& bytes, qsizetype largest, QString& problem);
 QString BmpRecipe(const QByteArray& bytes, qsizetype largest, QString& problem);
 QString SvgRecipe(const QByteArray& bytes, qsizetype largest, QString& problem);
+QString PdfRecipe(const QByteArray& bytes, qsizetype largest, QString& problem);
 
 /// The reason a text of `size` bytes is refused.
 QString TooLongReason(qsizetype largest);

@@ -43,13 +43,17 @@ TEST_F(TreeFilesTest, SavedTwiceAsLargeTheTreeIsDrawnAgainNotEnlarged) {
     ASSERT_EQ(ReadPictureRecipe(two, kept), "");
     EXPECT_EQ(RecipeText(kept), RecipeText(form->TreeRecipe()));
 
-    // Transparent, and as SVG.
+    // Transparent, and as SVG and PDF.
     ASSERT_EQ(form->SaveTreeAs(dir.filePath("clear.png"), 4, true), "");
     const QImage clear(dir.filePath("clear.png"));
     EXPECT_EQ(clear.size(), one.size() * 4);
     EXPECT_EQ(qAlpha(clear.pixel(0, 0)), 0);
     ASSERT_EQ(form->SaveTreeAs(dir.filePath("tree.svg"), 2, true), "");
     ASSERT_EQ(ReadPictureRecipe(dir.filePath("tree.svg"), kept), "");
+    ASSERT_EQ(form->SaveTreeAs(dir.filePath("tree.pdf"), 2, true), "");
+    ASSERT_EQ(ReadPictureRecipe(dir.filePath("tree.pdf"), kept), "");
+    EXPECT_EQ(kept.params, form->params);
+    EXPECT_EQ(kept.background, std::optional<uint32_t>(0u)) << "shown on nothing";
     EXPECT_FALSE(form->SaveTreeAs(dir.filePath("tree.webp"), 1, false).isEmpty());
 }
 

@@ -176,6 +176,7 @@ const ArgumentCase kCases[] = {
      {},
      ""},
     {{"--sway", "@w.svg", "--sheet", "2x1"}, 2, "a sprite sheet is made of pixels", {}, ""},
+    {{"--sway", "@w.pdf", "--sheet", "2x1"}, 2, "a sprite sheet is made of pixels", {}, ""},
     {{"--defaults", "-o", "@t.png"},
      2,
      "--defaults ignores the stored settings and --settings",

@@ -9,7 +9,7 @@
 namespace {
 
 TEST_F(RenderTest, ARecipeDrawsTheSamePictureAgainInEveryFormat) {
-    for (const char* ext : {"png", "svg", "jpg", "gif", "tif", "bmp"}) {
+    for (const char* ext : {"png", "svg", "pdf", "jpg", "gif", "tif", "bmp"}) {
         SCOPED_TRACE(ext);
         const QString a = Path(QString("a.%1").arg(ext)), b = Path(QString("b.%1").arg(ext));
         ASSERT_EQ(Run({"--seed", "5", "--preset", "D", "-o", a}).status, 0);

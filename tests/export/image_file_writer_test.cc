@@ -193,7 +193,7 @@ TEST(WriteImageFile, FailuresNameTheFileAndWriteNothing) {
     const Case cases[] = {
         {dir.filePath("tree.webp"),
          "the extension \".webp\" names no supported format (jpg, jpeg, tif, tiff, gif, png, "
-         "bmp, svg)"},
+         "bmp, svg, pdf)"},
         {dir.filePath("tree"), "no extension"},
         {dir.filePath("missing/tree.png"), ""},
         {dir.filePath("plain-file/tree.gif"), ""},

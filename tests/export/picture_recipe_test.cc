@@ -12,6 +12,7 @@
 
 #include "export/bmp_gap.h"
 #include "export/gif_writer.h"
+#include "export/pdf_metadata.h"
 #include "export/picture_file.h"
 #include "export/picture_formats.h"
 #include "tree/presets.h"
@@ -85,6 +86,10 @@ TEST_F(PictureRecipeTest, APictureWithoutARecipeOrWithABadOneIsRefusedAndChanges
     std::string damaged = RecipeText(recipe);
     damaged.replace(damaged.find("TW=20"), 5, "TW=lots");
     const QByteArray png = Encoded("png", &recipe);
+    const QByteArray pdf = Encoded("pdf", &recipe);
+    const qsizetype pdfRecipe = pdf.indexOf("Sylvanor-Recipe ");
+    QByteArray pdfDamaged = pdf;
+    pdfDamaged.replace(pdfRecipe + 20, 1, "<");
     // Its recipe chunk claiming 1.8 gigabytes, which were once set aside for it.
     QByteArray lying = png;
     lying.replace(lying.indexOf("zTXt") - 4, 4, QByteArray::fromHex("6F720123"));
@@ -102,11 +107,16 @@ TEST_F(PictureRecipeTest, APictureWithoutARecipeOrWithABadOneIsRefusedAndChanges
         {Write("cut.png", png.left(png.indexOf("zTXt") + 40)),
          "the file is cut short inside its recipe"},
         {Write("cut-before.png", png.left(png.indexOf("zTXt") - 6)), "holds no recipe"},
+        {Write("plain.pdf", Encoded("pdf", nullptr)), "the picture holds no recipe"},
+        {Write("cut.pdf", pdf.left(pdfRecipe + 40)), "the file is cut short inside its recipe"},
+        {Write("damaged.pdf", pdfDamaged), "the recipe in its metadata is damaged"},
         {Write("lying.png", lying), "the file is cut short inside its recipe"},
         // A whole recipe followed by two megabytes of comment lines, where no format compresses.
         {Write("long.bmp", WithGapText(Encoded("bmp", nullptr), longText)),
          "longer than 1048576 bytes"},
         {Write("long.gif", GifWithComment(plain, longText)), "longer than 1048576 bytes"},
+        {Write("long.pdf", "%PDF-1.4\n" + XmpPacket("t", "c", longText) + "\nendstream\n"),
+         "longer than 1048576 bytes"},
     };
     for (const auto& c : cases) {
         PassRecipe kept = recipe;

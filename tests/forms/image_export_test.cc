@@ -166,7 +166,7 @@ TEST_F(ImageExport, AFailureIsToldNamingTheFileAndLeavesNothingBehind) {
         {"unknown extension", folder.filePath(QStringLiteral("tree.xyz")), ".xyz"},
         // The message names every format the dialog would take.
         {"unknown extension, the formats", folder.filePath(QStringLiteral("tree.xyz")),
-         "png, bmp, svg"},
+         "png, bmp, svg, pdf"},
         {"unwritable folder", folder.filePath(QStringLiteral("not-a-folder/tree.png")), ""},
     };
     for (const Case& c : cases) {
@@ -196,12 +196,15 @@ TEST_F(ImageExport, ANameWithoutAnExtensionTakesTheChosenFormatsAndSvgIsTheDrawi
     SaveAs(folder.filePath(QStringLiteral("tree")));
     EXPECT_EQ(QImageReader(folder.filePath(QStringLiteral("tree.png"))).format(), "png");
     // Typed with the extension of a format of operations, the drawing itself is written.
-    SaveAs(folder.filePath(QStringLiteral("tree.svg")));
-    PassRecipe read;
-    EXPECT_EQ(ReadPictureRecipe(folder.filePath(QStringLiteral("tree.svg")), read), "");
-    EXPECT_EQ(RecipeText(read), RecipeText(window->TreeRecipe()));
+    for (const QString& name : {QStringLiteral("tree.svg"), QStringLiteral("tree.pdf")}) {
+        SaveAs(folder.filePath(name));
+        PassRecipe read;
+        EXPECT_EQ(ReadPictureRecipe(folder.filePath(name), read), "");
+        EXPECT_EQ(RecipeText(read), RecipeText(window->TreeRecipe()));
+    }
     EXPECT_EQ(FilesIn(folder.path()),
-              (QStringList{QStringLiteral("tree.png"), QStringLiteral("tree.svg")}));
+              (QStringList{QStringLiteral("tree.pdf"), QStringLiteral("tree.png"),
+                           QStringLiteral("tree.svg")}));
 }
 
 // "背景を透明にする": the dialog offers only the formats that keep transparency, and a name typed
@@ -224,7 +227,7 @@ TEST_F(ImageExport, ATransparentSaveOffersFormatsThatKeepItAndAsksBeforeWhite) {
         window->SaveTree(1, true);
         EXPECT_TRUE(asked);
         EXPECT_EQ(offered.join(u';').toStdString(),
-                  "TIFF (*.tif *.tiff);GIF (*.gif);PNG (*.png);SVG (*.svg)");
+                  "TIFF (*.tif *.tiff);GIF (*.gif);PNG (*.png);SVG (*.svg);PDF (*.pdf)");
         EXPECT_EQ(FilesIn(folder.path()).size(), answer == QMessageBox::Save ? 1 : 0);
     }
 }
