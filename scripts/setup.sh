@@ -29,7 +29,7 @@ packages=(
     libgif-dev libimagequant-dev libtiff-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool x11-utils imagemagick fonts-noto-cjk openbox
-    desktop-file-utils appstream man-db poppler-utils
+    desktop-file-utils appstream man-db poppler-utils gifsicle
 )
 if [ "$mode" = run ]; then packages=("${run_packages[@]}"); fi
 

@@ -575,5 +575,25 @@ Reason: %3</translation>
         <source>形を保つ</source>
         <translation>Keep the shape</translation>
     </message>
+    <message>
+        <source>風</source>
+        <translation>Wind</translation>
+    </message>
+    <message>
+        <source>風の強さ</source>
+        <translation>Wind strength</translation>
+    </message>
+    <message>
+        <source>弱い</source>
+        <translation>Light</translation>
+    </message>
+    <message>
+        <source>普通</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>強い</source>
+        <translation>Strong</translation>
+    </message>
 </context>
 </TS>

@@ -23,6 +23,7 @@
 #include "app/pass_runner.h"
 #include "app/restored_geometry.h"
 #include "app/settings_not_saved.h"
+#include "app/sway_clock.h"
 #include "app/track_bar.h"
 #include "app/tree_image.h"
 #include "app/tree_menu.h"
@@ -39,6 +40,11 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), passRunner(new PassRunner
     // A tree finished aside is shown; showing it runs no pass.
     connect(passRunner, &PassRunner::finished, this, [this] { Image1->update(); });
     connect(passRunner, &PassRunner::busyChanged, this, &TForm1::ShowBusy);
+    // A frame of the wind is painted only when no paint is owed: it runs no pass.
+    wind = new SwayClock(*this);
+    connect(wind, &SwayClock::tick, this, [this] {
+        if (passRunner->WindTick()) Image1->update();
+    });
     BuildPanel();
     treeMenu = new TreeMenu(*this);
     ConnectHandlers();
@@ -142,6 +148,18 @@ void TForm1::FormPaint() {
 }
 
 const QImage& TForm1::TreeBitmap() { return passRunner->Image(1); }
+
+const QImage& TForm1::ShownPicture(double ratio) {
+    if (wind->On()) return passRunner->WindImage(ratio, wind->WindStrength(), wind->Phase());
+    return passRunner->ShownImage(ratio);
+}
+
+void TForm1::SetWind(bool on) {
+    if (on == wind->On()) return;
+    wind->SetOn(on);
+    // The still picture comes back as a frame would: the tree is not drawn again.
+    if (!on && passRunner->WindTick()) Image1->update();
+}
 
 void TForm1::ShowBusy(bool busy) {
     if (busy)

@@ -39,6 +39,7 @@ class ClickableImage;
 class BusyBar;
 class CutNote;
 class PassRunner;
+class SwayClock;
 class TrackBar;
 class TreeImage;
 class TreeMenu;
@@ -78,6 +79,12 @@ public:
     /// changes of thickness, length or colours keep the tree's fluctuations. Off at start-up.
     void SetSteadyShape(bool on);
     bool SteadyShape() const;
+
+    /// While on, the tree sways in the wind: the picture shown is moved frame by frame, never
+    /// worked out again, and every change of the tree runs its passes as ever and sways on.
+    void SetWind(bool on);
+    /// The wind's clock: its switch, strength and loop.
+    SwayClock* Wind() const { return wind; }
 
     /// Puts the parameters and appearance of a recipe into the window and shows the very tree
     /// it describes, at the window's own size; the step can be undone.
@@ -244,6 +251,9 @@ private:
     /// The image's paint handler: one pass, nothing else, unless the picture there is to be
     /// shown as it is (taken back, opened, or finished aside: see ShownState).
     void FormPaint();
+    /// What the image shows at a device pixel ratio: the picture of the last finished pass, in
+    /// the wind when it blows.
+    const QImage& ShownPicture(double ratio);
     /// While passes are worked out aside: a busy cursor over the tree and a thin bar along its
     /// lower edge showing how far they have come.
     void ShowBusy(bool busy);
@@ -270,6 +280,7 @@ private:
 
     PassRunner* passRunner;
     TreeMenu* treeMenu = nullptr;
+    SwayClock* wind = nullptr;
     BusyBar* busyBar = nullptr;
     CutNote* cutNote = nullptr;
     UndoHistory history;

@@ -123,9 +123,7 @@ void TForm1::BuildPanel() {
     setCentralWidget(Client);
     Image1 = Named(new TreeImage(Client), "Image1");
     Image1->drawPass = [this] { FormPaint(); };
-    Image1->picture = [this](double ratio) -> const QImage& {
-        return passRunner->ShownImage(ratio);
-    };
+    Image1->picture = [this](double ratio) -> const QImage& { return ShownPicture(ratio); };
     Image1->fileDropped = [this](const QString& path) { OpenRecipeFrom(path); };
     busyBar = new BusyBar(Client);
     cutNote = new CutNote(Image1);

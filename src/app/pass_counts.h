@@ -9,4 +9,5 @@ struct PassCounts {
     int withTree = 0;    ///< passes that drew a tree (NB at least 1)
     int inPaint = 0;     ///< passes run by the image's paint handler
     int rasterised = 0;  ///< pictures turned into pixels
+    int windFrames = 0;  ///< frames of the wind shown: pictures moved and rasterised, no pass
 };

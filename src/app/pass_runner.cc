@@ -3,6 +3,7 @@
 
 #include "app/pass_cost.h"
 #include "render/rasterise.h"
+#include "render/sway_frame.h"
 #include "render/work_out_pass.h"
 #include "tree/random.h"
 
@@ -34,9 +35,13 @@ void PassRunner::Run(const TreeParameters& params, const ApplicationSettings& se
 
 bool PassRunner::Paint(const TreeParameters& params, const ApplicationSettings& settings,
                        const WindowGeometry& window, double devicePixelRatio) {
-    if (!state_.Paint()) return false;
+    if (!state_.Paint()) {
+        state_.Painted();
+        return false;
+    }
     ++counts.inPaint;
     Run(params, settings, window, devicePixelRatio);
+    state_.Painted();
     return true;
 }
 
@@ -127,4 +132,16 @@ const QImage& PassRunner::Image(double devicePixelRatio) {
         ++counts.rasterised;
     }
     return slot.image;
+}
+
+const QImage& PassRunner::WindImage(double devicePixelRatio, double strength, double phase) {
+    seen = shown.recipe;
+    SwayFrame(shown.picture, strength, phase, windFrame);
+    RasterOptions options;
+    options.scale = devicePixelRatio;
+    options.strokeStamps = strength == 0;  // a moved tree's strokes do not come again
+    if (!RasteriseInto(windFrame, options, windImage)) windImage = QImage();
+    windImage.setDevicePixelRatio(devicePixelRatio);
+    ++counts.windFrames;
+    return windImage;
 }

@@ -70,6 +70,13 @@ public:
     const QImage& Image(double devicePixelRatio);
     /// The same, for the screen: its recipe becomes the one the user has seen.
     const QImage& ShownImage(double devicePixelRatio);
+    /// For the screen while the wind blows: the last finished pass swaying in a wind of this
+    /// strength at this share of its loop (see render/sway_frame.h). Works nothing out and draws
+    /// no random number; the frame's memory and pixels are reused from frame to frame.
+    const QImage& WindImage(double devicePixelRatio, double strength, double phase);
+    /// The wind clock ticked: whether the image is to be painted for its next frame (see
+    /// ShownState::WindTick).
+    bool WindTick() { return state_.WindTick(); }
 
     /// What the passes have cost; tests read and reset it.
     PassCounts counts;
@@ -108,6 +115,8 @@ private:
     Finished shown;
     uint64_t nextGeneration = 1;
     Cached cache[2];
+    PassPicture windFrame;  ///< the wind's frame of the picture shown, its memory kept
+    QImage windImage;
     std::optional<PassRecipe> seen;
     ShownState state_;
     double lastRatio = 1;  ///< the screen's pixel ratio at the last pass

@@ -3,22 +3,32 @@
 // picture, and every way it changes. A paint runs a drawing pass, as every repaint draws the
 // tree anew, except the paint that shows a picture worked out without a paint of its own: one
 // taken back by undo, opened from a recipe, or finished aside (its pass ran when it was asked
-// for).
+// for), and the paint that shows the next frame of the tree swaying in the wind (the wind moves
+// the picture there is; it is no repaint of the tree).
 #pragma once
 
 class ShownState {
 public:
     enum class Kind {
-        Drawn,           ///< the last finished pass; the next paint runs a pass
+        Drawn,           ///< the last finished pass; its paint is owed, and runs a pass
         ToPresent,       ///< a finished picture the next paint shows as it is, without a pass
         Aside,           ///< passes are being worked out aside; the image shows the last
                          ///< finished picture, and a paint asks for one more pass
         AsideToPresent,  ///< the same, but the next paint only shows: the pass under way is
                          ///< the picture that paint is to show (undo or a recipe of a large tree)
+        Shown,           ///< Drawn once its paint is over: nothing is owed; a paint (an
+                         ///< expose, a resize) still runs a pass
+        AsideShown,      ///< Aside once its paint is over
+        WindFrame,       ///< Shown, and the wind moved on: the next paint shows the next frame
+                         ///< of the picture there is, without a pass
+        AsideWindFrame,  ///< the same while passes are worked out aside
     };
 
     Kind kind() const { return kind_; }
-    bool Busy() const { return kind_ == Kind::Aside || kind_ == Kind::AsideToPresent; }
+    bool Busy() const {
+        return kind_ == Kind::Aside || kind_ == Kind::AsideToPresent || kind_ == Kind::AsideShown ||
+               kind_ == Kind::AsideWindFrame;
+    }
 
     /// A pass was worked out at once (nothing was aside) or handed to the worker.
     void PassDone() { kind_ = Kind::Drawn; }
@@ -33,16 +43,42 @@ public:
     bool Paint() {
         switch (kind_) {
             case Kind::ToPresent:
+            case Kind::WindFrame:
                 kind_ = Kind::Drawn;
                 return false;
             case Kind::AsideToPresent:
+            case Kind::AsideWindFrame:
                 kind_ = Kind::Aside;
                 return false;
             case Kind::Drawn:
             case Kind::Aside:
+            case Kind::Shown:
+            case Kind::AsideShown:
                 break;
         }
         return true;
+    }
+
+    /// The paint is over (with its pass or without): nothing is owed any more.
+    void Painted() {
+        if (kind_ == Kind::Drawn) kind_ = Kind::Shown;
+        if (kind_ == Kind::Aside) kind_ = Kind::AsideShown;
+    }
+
+    /// The wind clock ticks. Returns whether a paint is to be asked for, to show the next frame.
+    /// Only when nothing is owed: a paint owed to a change still runs its pass (and shows the
+    /// frame of now), and a frame not yet shown is not asked for twice, so frames the window
+    /// cannot keep up with are dropped, never queued.
+    bool WindTick() {
+        if (kind_ == Kind::Shown) {
+            kind_ = Kind::WindFrame;
+            return true;
+        }
+        if (kind_ == Kind::AsideShown) {
+            kind_ = Kind::AsideWindFrame;
+            return true;
+        }
+        return false;
     }
 
 private:

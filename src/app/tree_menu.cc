@@ -2,9 +2,11 @@
 #include "app/tree_menu.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QMenu>
 
 #include "app/main_window.h"
+#include "app/sway_clock.h"
 #include "app/tree_image.h"
 
 TreeMenu::TreeMenu(TForm1& w) : QObject(&w), menu(new QMenu(&w)), window(w) {
@@ -43,12 +45,35 @@ TreeMenu::TreeMenu(TForm1& w) : QObject(&w), menu(new QMenu(&w)), window(w) {
     steady->setCheckable(true);
     connect(steady, &QAction::toggled, this, [this](bool on) { window.SetSteadyShape(on); });
 
+    menu->addSeparator();
+    wind = menu->addAction(tr("風"));
+    wind->setCheckable(true);
+    connect(wind, &QAction::toggled, this, [this](bool on) { window.SetWind(on); });
+    QMenu* strength = menu->addMenu(tr("風の強さ"));
+    auto* strengths = new QActionGroup(this);
+    const QString strengthNames[3] = {tr("弱い"), tr("普通"), tr("強い")};
+    const SwayClock::Strength kinds[3] = {SwayClock::Strength::Weak, SwayClock::Strength::Normal,
+                                          SwayClock::Strength::Strong};
+    for (int i = 0; i < 3; ++i) {
+        windStrength[i] = strength->addAction(strengthNames[i]);
+        windStrength[i]->setCheckable(true);
+        strengths->addAction(windStrength[i]);
+        const SwayClock::Strength kind = kinds[i];
+        // Choosing how the wind blows also starts it.
+        connect(windStrength[i], &QAction::triggered, this, [this, kind] {
+            window.Wind()->SetStrength(kind);
+            wind->setChecked(true);
+        });
+    }
+
     // Undo and redo show whether there is a step while the menu is open; their shortcuts stay
     // on, since a step can come at any time.
     connect(menu, &QMenu::aboutToShow, this, [this] {
         undo->setEnabled(window.CanUndo());
         redo->setEnabled(window.CanRedo());
         steady->setChecked(window.SteadyShape());
+        wind->setChecked(window.Wind()->On());
+        windStrength[static_cast<int>(window.Wind()->strength())]->setChecked(true);
     });
     connect(menu, &QMenu::aboutToHide, this, [this] {
         undo->setEnabled(true);

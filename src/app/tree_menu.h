@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The tree's context menu and the window's keyboard shortcuts for it: copy the picture, save
 // the tree at one, two or four times its size, open a recipe from a picture, undo, redo, and
-// the steady shape.
+// the steady shape, and the wind.
 #pragma once
 
 #include <QObject>
@@ -26,6 +26,8 @@ public:
     QAction* undo;  ///< Ctrl+Z
     QAction* redo;  ///< Ctrl+Shift+Z and Ctrl+Y
     QAction* steady;
+    QAction* wind;             ///< the tree sways in the wind
+    QAction* windStrength[3];  ///< weak, normal, strong
 
 private:
     TForm1& window;

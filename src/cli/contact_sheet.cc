@@ -115,7 +115,7 @@ QImage RasteriseSheet(const SeededPicture& draw, uint32_t firstSeed, const Sheet
 }
 
 QByteArray SheetPdf(const SeededPicture& draw, uint32_t firstSeed, const SheetLayout& layout) {
-    PassPicture picture;
+    PassPicture picture;  // each cell draws into the memory of the one before
     draw(firstSeed, picture);
     const QSize cell = RasterSize(picture, layout.scale);
     const QSize sheet(cell.width() * layout.columns, cell.height() * layout.rows);
@@ -123,7 +123,7 @@ QByteArray SheetPdf(const SeededPicture& draw, uint32_t firstSeed, const SheetLa
         painter.setFont(LabelFont(layout.scale));
         for (int i = 0; i < layout.columns * layout.rows; ++i) {
             const uint32_t seed = SeedOf(firstSeed, i);
-            if (i > 0) draw(seed, picture);
+            if (i != 0) draw(seed, picture);
             ApplyBackground(picture, layout.background);
             const QPoint corner = CellCorner(i, layout, cell);
             // Each tree stays in its cell, as it does in pixels.

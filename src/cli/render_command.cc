@@ -14,6 +14,7 @@
 #include "cli/output_names.h"
 #include "cli/picture_limits.h"
 #include "cli/progress_line.h"
+#include "cli/sprite_sheet.h"
 #include "export/atomic_write.h"
 #include "export/gif_writer.h"
 #include "export/image_file_writer.h"
@@ -23,6 +24,7 @@
 #include "export/picture_recipe.h"
 #include "render/pass_picture.h"
 #include "render/rasterise.h"
+#include "render/sway_frame.h"
 #include "render/work_out_pass.h"
 #include "store/colour_text.h"
 #include "store/memory_slots.h"
@@ -190,6 +192,7 @@ public:
         else
             RandomizeFromClock();
         if (o.grow) return Finish(Grow(tree));
+        if (o.sway) return Finish(Sway(tree));
         if (o.sheetColumns) return Finish(Sheet(tree));
         PictureRecorder recorder;
         recorder.fillColor = tree.fill;
@@ -275,11 +278,78 @@ private:
         return Deliver(bytes, name);
     }
 
-    QString Encoded(const QImage& image, const QString& name) {
+    /// One loop of the tree swaying: the tree is worked out once, and every frame is that
+    /// picture moved by the wind at its share of the loop, so the last frame leads into the
+    /// first. Every file holds the still tree's recipe.
+    QString Sway(const Tree& tree) {
+        PictureRecorder recorder;
+        recorder.fillColor = tree.fill;
+        const DrawnPass pass = Draw(tree, o, recorder);
+        const QByteArray recipe = QByteArray::fromStdString(RecipeText(pass.recipe));
+        PassPicture frame;  // its memory reused from frame to frame
+        auto frameAt = [&](int k) -> const PassPicture& {
+            SwayFrame(pass.picture, o.wind, static_cast<double>(k) / o.frames, frame);
+            return frame;
+        };
+        bool outOfMemory = false;
+        // A moved tree's strokes do not come again: no masks are made for them.
+        RasterOptions raster = RasterFor(o);
+        raster.strokeStamps = o.wind == 0;
+        PictureOptions picture = PictureFor(o);
+        picture.strokeStamps = raster.strokeStamps;
+        auto pixelsOf = [&](int k) {
+            QImage image = Rasterise(frameAt(k), raster);
+            if (image.isNull()) outOfMemory = true;
+            return image;
+        };
+        auto noMemory = [&](const QString& name, bool sheet) {
+            const QSize size = RasterSize(pass.picture, o.scale);
+            return NoMemory(name, qint64(size.width()) * (sheet ? o.sheetColumns : 1),
+                            qint64(size.height()) * (sheet ? o.sheetRows : 1));
+        };
+
+        if (o.sheetColumns) {
+            const QString name = OutputName(o.output, 1, 1);
+            const QImage sheet = SpriteSheet(o.sheetColumns, o.sheetRows, pixelsOf);
+            if (sheet.isNull()) return noMemory(name, true);
+            return Encoded(sheet, name, QString::fromUtf8(recipe));
+        }
+        if (o.format == QLatin1String("gif") && !HasNumberPattern(o.output)) {
+            const QString name = OutputName(o.output, 1, 1);
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            const int delay = static_cast<int>(std::lround(100 / o.fps));
+            const QString reason = WriteGifAnimation(o.frames, pixelsOf, delay, buffer, recipe);
+            if (outOfMemory) return noMemory(name, false);
+            if (!reason.isEmpty())
+                return QStringLiteral("Cannot save \"%1\": %2").arg(name, reason);
+            return Deliver(bytes, name);
+        }
+        ProgressLine progress(io.err, io.errIsTerminal && !o.quiet, o.frames);
+        for (int k = 0; k < o.frames; ++k) {
+            const QString name = OutputName(o.output, k + 1, o.frames);
+            QByteArray bytes;
+            if (const QString reason = EncodePicture(frameAt(k), &pass.recipe, picture, bytes);
+                !reason.isEmpty()) {
+                progress.Clear();
+                return QStringLiteral("Cannot save \"%1\": %2").arg(name, reason);
+            }
+            if (const QString problem = Deliver(bytes, name); !problem.isEmpty()) {
+                progress.Clear();
+                return problem;
+            }
+            progress.Update(k + 1);
+        }
+        return QString();
+    }
+
+    QString Encoded(const QImage& image, const QString& name, const QString& recipe = {}) {
         QByteArray bytes;
         ImageEncoding encoding;
         encoding.format = o.format;
         encoding.quality = o.quality;
+        encoding.recipe = recipe;
         if (const QString reason = EncodeImage(image, encoding, bytes); !reason.isEmpty())
             return QStringLiteral("Cannot save \"%1\": %2").arg(name, reason);
         return Deliver(bytes, name);
@@ -341,7 +411,7 @@ QString SizeProblem(const RenderOptions& o, const Tree& tree) {
 bool NeedsFonts(const RenderOptions& options) {
     // Only the SVG sheet leaves its labels' letters to the viewer.
     return options.action == RenderOptions::Action::Draw && options.sheetColumns != 0 &&
-           options.format != QLatin1String("svg");
+           !options.sway && options.format != QLatin1String("svg");
 }
 
 int RunRender(const QStringList& arguments, RenderStreams& streams) {

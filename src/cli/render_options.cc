@@ -10,6 +10,7 @@
 #include "cli/output_names.h"
 #include "cli/picture_limits.h"
 #include "export/picture_formats.h"
+#include "render/sway_frame.h"
 #include "store/colour_text.h"
 #include "store/memory_slots.h"
 #include "tree/application_settings.h"
@@ -224,6 +225,51 @@ QString TakeDelay(RenderOptions& o, const QString& v) {
     return {};
 }
 
+QString TakeSway(RenderOptions& o, const QString& v) {
+    if (v.isEmpty()) return QStringLiteral("the file name is empty");
+    if (QString problem = CheckOutputName(v); !problem.isEmpty()) return problem;
+    o.sway = true;
+    o.output = v;
+    return {};
+}
+
+QString TakeFrames(RenderOptions& o, const QString& v) {
+    QString problem;
+    const auto frames = Whole(v, 1, 1000, problem);
+    if (!frames) return problem;
+    o.frames = static_cast<int>(*frames);
+    return {};
+}
+
+/// A number from least to most, with one message that names the range.
+std::optional<double> Number(const QString& v, double least, double most, QString& problem) {
+    bool ok = false;
+    const double x = v.toDouble(&ok);
+    if (!ok || !std::isfinite(x) || x < least || x > most) {
+        problem = Quoted(v) + " is not a number from " + QString::number(least) + " to " +
+                  QString::number(most);
+        return std::nullopt;
+    }
+    return x;
+}
+
+QString TakeFps(RenderOptions& o, const QString& v) {
+    QString problem;
+    // A GIF keeps a frame's delay in hundredths of a second.
+    const auto fps = Number(v, 0.01, 100, problem);
+    if (!fps) return problem;
+    o.fps = *fps;
+    return {};
+}
+
+QString TakeWind(RenderOptions& o, const QString& v) {
+    QString problem;
+    const auto wind = Number(v, 0, kMostWind, problem);
+    if (!wind) return problem + " (1 is an ordinary wind, 0 none)";
+    o.wind = *wind;
+    return {};
+}
+
 QString TakeQuiet(RenderOptions& o, const QString&) {
     o.quiet = true;
     return {};
@@ -296,7 +342,8 @@ std::vector<OptionSpec> MakeTable() {
          TakeCount},
         {"sheet", 0, "CxR",
          "One picture of C columns by R rows of the same tree from seeds N, N+1, ..., each "
-         "labelled with its seed.",
+         "labelled with its seed. With --sway, a sprite sheet: the loop's C x R frames row by "
+         "row.",
          false, TakeSheet},
         {"grow", 0, "FILE.gif",
          "Write an animated GIF of the tree growing, one frame per level from the trunk to the "
@@ -304,6 +351,22 @@ std::vector<OptionSpec> MakeTable() {
          false, TakeGrow},
         {"delay", 0, "MS", "How long each frame of --grow shows, in milliseconds (default 500).",
          false, TakeDelay},
+        {"sway", 0, "FILE",
+         "Write one loop of the tree swaying in the wind (instead of -o): an animated GIF that "
+         "loops (FILE.gif), numbered frames (tree-%03d.png), or with --sheet one sprite sheet of "
+         "the frames. The last frame leads into the first without a jump; the tree is drawn "
+         "once, and the wind only moves it. Animated PNG and WebP are not written: Qt's image "
+         "plugins cannot write them.",
+         false, TakeSway},
+        {"frames", 0, "N", "Frames in one loop of --sway, 1 to 1000 (default 24).", false,
+         TakeFrames},
+        {"fps", 0, "F",
+         "Frames a second of --sway, 0.01 to 100 (default 12); one loop lasts N / F seconds.",
+         false, TakeFps},
+        {"wind", 0, "STRENGTH",
+         "How strongly --sway's wind blows, 0 (still) to 4 (default 1; the window's weak, normal "
+         "and strong are 0.5, 1 and 2).",
+         false, TakeWind},
         {"quiet", 'q', nullptr,
          "Print neither the progress of a batch nor the names of the files written.", false,
          TakeQuiet},
@@ -339,7 +402,7 @@ std::optional<UsageError> CheckTogether(RenderOptions& o, const QSet<QString>& g
     o.sizeGiven = has("size") || has("window");
     if (has("recipe"))
         for (const char* other : {"seed", "preset", "slot", "sheet"})
-            if (has(other))
+            if (has(other) && !(o.sway && QLatin1String(other) == QLatin1String("sheet")))
                 return error(QStringLiteral("--recipe gives the tree and its seed, so --%1 has no "
                                             "place beside it")
                                  .arg(QLatin1String(other)));
@@ -349,7 +412,42 @@ std::optional<UsageError> CheckTogether(RenderOptions& o, const QSet<QString>& g
         return error(
             "--slot reads a saved tree from the stored settings, which --defaults "
             "ignores: use one");
-    if (o.grow) {
+    if (!o.sway)
+        for (const char* swayOnly : {"frames", "fps", "wind"})
+            if (has(swayOnly))
+                return error(QStringLiteral("--%1: only --sway makes a loop of frames")
+                                 .arg(QLatin1String(swayOnly)));
+    if (o.sway) {
+        if (o.grow) return error("--grow and --sway make different animations: use one");
+        if (has("output")) return error("--sway names the file it writes: leave out -o");
+        if (o.count != 1) return error("--sway draws one tree: leave out --count");
+        if (o.toStandardOutput()) return error("--sway writes files: name one, not -");
+        if (o.sheetColumns) {
+            const int cells = o.sheetColumns * o.sheetRows;
+            if (has("frames") && o.frames != cells)
+                return error(QStringLiteral("--sheet %1x%2 holds %3 frames, but --frames says %4")
+                                 .arg(o.sheetColumns)
+                                 .arg(o.sheetRows)
+                                 .arg(cells)
+                                 .arg(o.frames));
+            o.frames = cells;
+            if (HasNumberPattern(o.output))
+                return error("--sway: " + Quoted(o.output) +
+                             " is one sprite sheet and takes no number");
+        }
+        if (!has("format")) o.format = FormatOf(QFileInfo(OutputName(o.output, 1, 1)).suffix());
+        if (o.format.isEmpty())
+            return error("--sway: " + Quoted(o.output) + " has no known extension (." +
+                         ExtensionList(QStringLiteral(" .")) + "); add one or give --format");
+        if (o.sheetColumns && FormatNamed(o.format)->vector)
+            return error("--sheet: a sprite sheet is made of pixels; name a .png, .gif ...");
+        if (!o.sheetColumns && !HasNumberPattern(o.output) && o.format != QLatin1String("gif") &&
+            o.frames > 1)
+            return error("--sway: " + Quoted(o.output) +
+                         " is one picture: write an animated .gif, number the frames with %03d, "
+                         "or lay them out with --sheet");
+        if (has("delay")) return error("--delay: --sway's frames last 1 / --fps seconds");
+    } else if (o.grow) {
         if (has("output")) return error("--grow names the file it writes: leave out -o");
         if (o.count != 1) return error("--grow draws one tree: leave out --count");
         if (o.sheetColumns) return error("--grow and --sheet make different pictures: use one");
@@ -361,11 +459,11 @@ std::optional<UsageError> CheckTogether(RenderOptions& o, const QSet<QString>& g
         if (o.output.isEmpty())
             return error("-o FILE is missing: name the file to write, or - for standard output");
     }
-    if (o.sheetColumns && o.count != 1)
+    if (o.sheetColumns && o.count != 1 && !o.sway)
         return error("--sheet draws one picture: leave out --count");
 
     // --grow wrote "gif" above: a growing tree is a GIF on standard output too.
-    if (!has("format") && !o.grow) {
+    if (!has("format") && !o.grow && !o.sway) {
         if (o.toStandardOutput()) {
             o.format = QStringLiteral("png");
         } else {

@@ -51,6 +51,12 @@ struct RenderOptions {
     /// --grow: an animated GIF of the tree growing level by level, written to output.
     bool grow = false;
     int delayMs = 500;  ///< --grow: how long each frame shows
+    /// --sway: one loop of the tree swaying in the wind, written to output as an animated GIF,
+    /// numbered frames, or (with --sheet) a sprite sheet of the frames.
+    bool sway = false;
+    int frames = 24;  ///< --sway: frames in the loop (with --sheet: columns x rows)
+    double fps = 12;  ///< --sway: frames a second
+    double wind = 1;  ///< --sway: the wind's strength, 0 (still) to kMostWind
     bool quiet = false;
 
     PixelSize picture() const { return PictureSizeForWindow({windowWidth, windowHeight}); }

@@ -21,7 +21,8 @@ struct PictureOptions {
     /// Replaces the white the tree is drawn on; 0 leaves it transparent (where the format can
     /// hold transparency).
     std::optional<uint32_t> background;
-    int quality = -1;  ///< JPEG only: 0 to 100; -1 the encoder's default
+    int quality = -1;          ///< JPEG only: 0 to 100; -1 the encoder's default
+    bool strokeStamps = true;  ///< see RasterOptions::strokeStamps
 };
 
 /// Encodes the picture into bytes, keeping the recipe's text inside when a recipe is given.

@@ -10,6 +10,7 @@ bool SameBits(const void* a, const void* b, size_t n) { return std::memcmp(a, b,
 
 bool SameOperation(const DrawOperation& a, const DrawOperation& b) {
     return a.kind == b.kind && a.cap == b.cap && a.color == b.color && a.depth == b.depth &&
+           a.branch == b.branch && a.parent == b.parent &&
            SameBits(&a.thickness, &b.thickness, sizeof a.thickness) &&
            SameBits(&a.opacity, &b.opacity, sizeof a.opacity) &&
            SameBits(&a.rect, &b.rect, sizeof a.rect) && a.firstElement == b.firstElement &&
@@ -37,12 +38,14 @@ bool PassPicture::operator==(const PassPicture& other) const {
 namespace {
 
 /// An operation of this kind with what the canvas holds now: the stroke or, for a disc, the
-/// fill, and the depth.
+/// fill, the depth and the branch.
 DrawOperation Operation(const Canvas& canvas, DrawOperation::Kind kind, float opacity) {
     DrawOperation op;
     op.kind = kind;
     op.opacity = opacity;
     op.depth = canvas.depth;
+    op.branch = canvas.branch;
+    op.parent = canvas.parent;
     if (kind == DrawOperation::Kind::FillEllipse) {
         op.color = canvas.fillColor;
     } else {
@@ -201,6 +204,8 @@ void Replay(const PassPicture& picture, Canvas& canvas) {
     Path path;
     for (const DrawOperation& op : picture.operations) {
         canvas.depth = op.depth;
+        canvas.branch = op.branch;
+        canvas.parent = op.parent;
         switch (op.kind) {
             case DrawOperation::Kind::Path:
                 canvas.stroke = Stroke{op.color, op.thickness, op.cap};

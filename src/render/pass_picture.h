@@ -23,6 +23,8 @@ struct DrawOperation {
     float thickness = 1;              ///< Path, DrawEllipse
     float opacity = 1;
     int32_t depth = 0;          ///< the level of the branch it belongs to (Canvas::depth)
+    int32_t branch = -1;        ///< the branch it belongs to and that branch's parent, by the
+    int32_t parent = -1;        ///< index of their strokes (Canvas::branch, Canvas::parent)
     RectF rect;                 ///< FillEllipse, DrawEllipse: the ellipse's bounding square
     uint32_t firstElement = 0;  ///< Path: its elements in PassPicture::elements
     uint32_t elementCount = 0;
@@ -130,6 +132,6 @@ private:
 };
 
 /// Draws the picture on another canvas: size, clear, then every operation with its stroke or
-/// fill (and depth) set as it was recorded. The SVG writer given a replay writes the same document
-/// as when it was drawn on directly.
+/// fill (and depth, branch and parent) set as it was recorded. The SVG writer given a replay writes
+/// the same document as when it was drawn on directly.
 void Replay(const PassPicture& picture, Canvas& canvas);

@@ -145,7 +145,7 @@ bool RepeatsOpaqueStroke(const PassPicture& picture, size_t i) {
 /// Prepares operations first to end - 1 (the first of them a stroke, or the first operation):
 /// where each lies, and whether it is drawn from a stamp, by its own coverage or by QPainter.
 void Prepare(const PassPicture& picture, double scale, QSize size, size_t first, size_t end,
-             std::vector<Prepared>& prepared) {
+             const RasterOptions& options, std::vector<Prepared>& prepared) {
     // The stamps this thread made, for this picture and the ones before: they stay where they
     // are, so every band can paint them.
     StrokeMasks& masks = StrokeMasks::ThisThreads();
@@ -163,7 +163,9 @@ void Prepare(const PassPicture& picture, double scale, QSize size, size_t first,
             } else if (RepeatsOpaqueStroke(picture, i)) {
                 p.way = Prepared::Way::Nothing;
             } else if (const StrokeMask* mask =
-                           masks.Mask(picture, op, scale, p.thickness, p.left, p.y)) {
+                           options.strokeStamps
+                               ? masks.Mask(picture, op, scale, p.thickness, p.left, p.y)
+                               : nullptr) {
                 p.way = Prepared::Way::Mask;
                 p.stamp = mask;
             } else {
@@ -173,7 +175,9 @@ void Prepare(const PassPicture& picture, double scale, QSize size, size_t first,
         }
         size_t runEnd;
         int left, top;
-        if (const LeafSprite* sprite = sprites.Run(picture, scale, i, end, runEnd, left, top)) {
+        if (const LeafSprite* sprite = options.leafStamps
+                                           ? sprites.Run(picture, scale, i, end, runEnd, left, top)
+                                           : nullptr) {
             p.way = Prepared::Way::Sprite;
             p.stamp = sprite;
             p.count = static_cast<uint32_t>(runEnd - i);
@@ -398,7 +402,7 @@ bool RasteriseInto(const PassPicture& picture, const RasterOptions& options, QIm
     std::atomic<size_t> nextChunk{0};
     ParallelFor(threads, [&](int) {
         for (size_t c = nextChunk++; c + 1 < chunks.size(); c = nextChunk++)
-            Prepare(picture, scale, size, chunks[c], chunks[c + 1], prepared);
+            Prepare(picture, scale, size, chunks[c], chunks[c + 1], options, prepared);
     });
     size_t firstShown = 0;  // everything before an opaque stroke over the whole picture is hidden
     for (size_t i = n; i-- > 0;)

@@ -31,6 +31,12 @@ struct RasterOptions {
     /// When set and it turns true, rasterising stops early and the result is not to be used:
     /// for a picture nobody will see any more.
     const std::atomic<bool>* stop = nullptr;
+    /// Whether repeated strokes and leaves are painted from stamps kept from picture to picture
+    /// (stroke_masks.h, leaf_sprites.h). Strokes off for a picture whose stroke shapes do not
+    /// come again, a frame of the tree in the wind: each stroke is then drawn by its own
+    /// coverage, and the masks a still tree needs are not crowded out by ones never used again.
+    bool strokeStamps = true;
+    bool leafStamps = true;
 };
 
 /// The picture's size in device pixels at a scale: each side times the scale, rounded up.

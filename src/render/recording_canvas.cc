@@ -31,6 +31,8 @@ void RecordingCanvas::EndScene() {
 
 void RecordingCanvas::DrawPath(const Path& path, float opacity) {
     CanvasOperation op(Kind::DrawPath);
+    op.branch = branch;
+    op.parent = parent;
     op.stroke = stroke;
     op.path = path;
     op.opacity = opacity;
@@ -39,6 +41,8 @@ void RecordingCanvas::DrawPath(const Path& path, float opacity) {
 
 void RecordingCanvas::FillEllipse(const RectF& rect, float opacity) {
     CanvasOperation op(Kind::FillEllipse);
+    op.branch = branch;
+    op.parent = parent;
     op.color = fillColor;
     op.rect = rect;
     op.opacity = opacity;
@@ -47,6 +51,8 @@ void RecordingCanvas::FillEllipse(const RectF& rect, float opacity) {
 
 void RecordingCanvas::DrawEllipse(const RectF& rect, float opacity) {
     CanvasOperation op(Kind::DrawEllipse);
+    op.branch = branch;
+    op.parent = parent;
     op.stroke = stroke;
     op.rect = rect;
     op.opacity = opacity;

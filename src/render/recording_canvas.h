@@ -18,6 +18,7 @@ struct CanvasOperation {
     Path path;                  ///< DrawPath
     RectF rect;                 ///< FillEllipse, DrawEllipse
     float opacity = 1;
+    int32_t branch = -1, parent = -1;  ///< drawings: the canvas's branch and parent
 };
 
 class RecordingCanvas : public Canvas {

@@ -190,6 +190,10 @@ bool WorkOutPass(const PassRecipe& recipe, PictureRecorder& recorder, const std:
     // began with): so the recorder ends holding what the pass's last stroke or ring and its last
     // disc were drawn with.
     const std::vector<DrawOperation>& ops = picture->operations;
+    if (!ops.empty()) {
+        recorder.branch = ops.back().branch;
+        recorder.parent = ops.back().parent;
+    }
     for (size_t i = ops.size(); i-- > 0;)
         if (ops[i].kind != DrawOperation::Kind::FillEllipse) {
             recorder.stroke = Stroke{ops[i].color, ops[i].thickness, ops[i].cap};

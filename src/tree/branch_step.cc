@@ -77,28 +77,30 @@ ForkChildren TreeDrawing::Children(const RectF& R, int32_t Num, bool DirLeft, in
     return c;
 }
 
-void TreeDrawing::DrawBranch(const RectF& R, int32_t Num, bool DirLeft, int32_t Level) {
+void TreeDrawing::DrawBranch(const RectF& R, int32_t Num, bool DirLeft, int32_t Level,
+                             int32_t stroke) {
     if (!WithinForm(R)) return;
     const ForkChildren fork = Children(R, Num, DirLeft, Level);
-    DrawFork(R, fork, Num, Level);
+    const ForkStrokes strokes = DrawFork(R, fork, Num, Level, stroke);
 
     // A tree cut by the level limit ends here with branches still to grow: no leaves, no more.
     if (Num <= 0 || Level >= lastLevel) return;
     const int32_t n = Num - 1;
     // A side child breaks (grows one more fork and no further) when its draw hits the number
     // for this depth; the middle child never breaks.
-    if (fork.hasMiddle) DrawBranch(Segment(R, fork.middle), n, !DirLeft, Level + 1);
+    if (fork.hasMiddle) DrawBranch(Segment(R, fork.middle), n, !DirLeft, Level + 1, strokes.middle);
     if (fork.hasLeft) {
         const bool breaks = P.RandDiv && Random(200) == 41 - n;
-        DrawBranch(Segment(R, fork.left), breaks ? 0 : n, !DirLeft, Level + 1);
+        DrawBranch(Segment(R, fork.left), breaks ? 0 : n, !DirLeft, Level + 1, strokes.left);
     }
     if (fork.hasRight) {
         const bool breaks = P.RandDiv && Random(200) == 150 - n;
-        DrawBranch(Segment(R, fork.right), breaks ? 0 : n, !DirLeft, Level + 1);
+        DrawBranch(Segment(R, fork.right), breaks ? 0 : n, !DirLeft, Level + 1, strokes.right);
     }
 }
 
-void TreeDrawing::DrawFork(const RectF& R, const ForkChildren& fork, int32_t Num, int32_t Level) {
+ForkStrokes TreeDrawing::DrawFork(const RectF& R, const ForkChildren& fork, int32_t Num,
+                                  int32_t Level, int32_t stroke) {
     const bool hasLeft = fork.hasLeft, hasRight = fork.hasRight, hasMiddle = fork.hasMiddle;
     const PointF &left = fork.left, &right = fork.right, &middle = fork.middle;
 
@@ -107,9 +109,15 @@ void TreeDrawing::DrawFork(const RectF& R, const ForkChildren& fork, int32_t Num
     canvas.stroke.color = depthColour(S.TrColor, S.ChgColor, Level);
     canvas.stroke.thickness = static_cast<float>(w);
     canvas.stroke.cap = StrokeCap::Round;
-    if (hasLeft) DrawWindingBranch(Segment(R, left), Level);
-    if (hasRight) DrawWindingBranch(Segment(R, right), Level);
-    if (hasMiddle) DrawWindingBranch(Segment(R, middle), Level);
+    ForkStrokes strokes;
+    auto child = [&](PointF tip) {
+        const int32_t branch = static_cast<int32_t>(operation);
+        DrawWindingBranch(Segment(R, tip), Level, stroke);
+        return branch;
+    };
+    if (hasLeft) strokes.left = child(left);
+    if (hasRight) strokes.right = child(right);
+    if (hasMiddle) strokes.middle = child(middle);
 
     if (Num == 0 && P.LFOn) {
         const int64_t r = Round(static_cast<long double>(canvas.stroke.thickness) / 3);
@@ -132,22 +140,27 @@ void TreeDrawing::DrawFork(const RectF& R, const ForkChildren& fork, int32_t Num
             else
                 colours(S.Lf2dColor, S.CLf2dColor);
         }
-        auto leaf = [&](PointF c) {
+        // A leaf sits on its branch's tip and moves with it.
+        auto leaf = [&](PointF c, int32_t branch) {
+            canvas.branch = branch;
+            canvas.parent = stroke;
             canvas.FillEllipse(Square(c, static_cast<int64_t>(S.LeafSize) + r), 1.0f);
             canvas.DrawEllipse(Square(c, S.LeafSize), 1.0f);
+            operation += 2;
         };
         // With left-right alternation the middle tips stay bare.
-        if (P.ND == 3) leaf(middle);
-        if (hasLeft) leaf(left);
-        if (hasRight) leaf(right);
+        if (P.ND == 3) leaf(middle, strokes.middle);
+        if (hasLeft) leaf(left, strokes.left);
+        if (hasRight) leaf(right, strokes.right);
     }
     canvas.EndScene();
+    return strokes;
 }
 
 // Keep this walk step for step with DrawBranch above: the same children, the same draws in the
 // same order, the same operations counted.
 void TreeDrawing::PlanBranch(const RectF& R, int32_t Num, bool DirLeft, int32_t Level,
-                             PassPlan& plan) {
+                             PassPlan& plan, int32_t stroke) {
     if (!WithinForm(R)) return;
     PlannedFork planned;
     planned.branch = R;
@@ -155,8 +168,13 @@ void TreeDrawing::PlanBranch(const RectF& R, int32_t Num, bool DirLeft, int32_t 
     planned.num = Num;
     planned.level = Level;
     planned.state = RandomState();
+    planned.stroke = stroke;
     const ForkChildren& fork = planned.children;
     const int32_t strokes = fork.hasLeft + fork.hasRight + fork.hasMiddle;
+    // The children's strokes are the fork's first operations, left, right, middle.
+    const auto first = static_cast<int32_t>(plan.operations);
+    const int32_t leftStroke = first, rightStroke = first + fork.hasLeft,
+                  middleStroke = first + fork.hasLeft + fork.hasRight;
     SkipRandom(static_cast<uint32_t>(strokes * StrokeDraws(P)));
     uint64_t operations = static_cast<uint64_t>(strokes);
     if (Num == 0 && P.LFOn) {
@@ -168,13 +186,14 @@ void TreeDrawing::PlanBranch(const RectF& R, int32_t Num, bool DirLeft, int32_t 
 
     if (Num <= 0 || Level >= lastLevel) return;
     const int32_t n = Num - 1;
-    if (fork.hasMiddle) PlanBranch(Segment(R, fork.middle), n, !DirLeft, Level + 1, plan);
+    if (fork.hasMiddle)
+        PlanBranch(Segment(R, fork.middle), n, !DirLeft, Level + 1, plan, middleStroke);
     if (fork.hasLeft) {
         const bool breaks = P.RandDiv && Random(200) == 41 - n;
-        PlanBranch(Segment(R, fork.left), breaks ? 0 : n, !DirLeft, Level + 1, plan);
+        PlanBranch(Segment(R, fork.left), breaks ? 0 : n, !DirLeft, Level + 1, plan, leftStroke);
     }
     if (fork.hasRight) {
         const bool breaks = P.RandDiv && Random(200) == 150 - n;
-        PlanBranch(Segment(R, fork.right), breaks ? 0 : n, !DirLeft, Level + 1, plan);
+        PlanBranch(Segment(R, fork.right), breaks ? 0 : n, !DirLeft, Level + 1, plan, rightStroke);
     }
 }

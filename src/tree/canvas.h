@@ -46,4 +46,11 @@ public:
     /// before it draws a stroke, a leaf or a flower. It changes nothing that is drawn; a canvas
     /// may keep it to tell the levels apart (a growing tree shows them one by one).
     int32_t depth = 0;
+    /// The branch the next stroke, leaf or flower belongs to, and that branch's parent, both
+    /// named by the index of the branch's stroke among the pass's drawing operations (the
+    /// trunk is 0 and has no parent: -1). Set by the engine like depth; a leaf belongs to the
+    /// branch at whose tip it sits. They make the recorded pass a skeleton that can be moved
+    /// branch by branch without drawing it again.
+    int32_t branch = -1;
+    int32_t parent = -1;
 };

@@ -61,5 +61,6 @@ void Sylvanor1(const TreeParameters& params, const ApplicationSettings& settings
     bool dirLeft = true;
     if (params.BWVar || params.BLVar) dirLeft = Random(100) % 2 == 0;
 
-    drawing.DrawBranch(FirstForkOf(params, window), params.NB - 1, dirLeft, 1);
+    // The first fork grows from the trunk, the pass's first stroke.
+    drawing.DrawBranch(FirstForkOf(params, window), params.NB - 1, dirLeft, 1, 0);
 }

@@ -60,7 +60,7 @@ void PlanPass(const PassRecipe& recipe, size_t forksPerPiece, PassPlan& plan) {
         if (params.BWVar || params.BLVar) dirLeft = Random(100) % 2 == 0;
         NoCanvas none;
         TreeDrawing drawing(params, recipe.settings, none, recipe.window);
-        drawing.PlanBranch(FirstForkOf(params, recipe.window), params.NB - 1, dirLeft, 1, plan);
+        drawing.PlanBranch(FirstForkOf(params, recipe.window), params.NB - 1, dirLeft, 1, plan, 0);
     }
     plan.endState = RandomState();
     if (plan.finished) plan.finished(plan.pieces.size());
@@ -74,6 +74,7 @@ void PieceDrawing::Draw(const PassPlan& plan, const PassPiece& piece) {
     canvas.stroke = Stroke{};
     canvas.fillColor = recipe.fillColor;
     canvas.depth = 0;
+    drawing.operation = static_cast<int64_t>(piece.firstOperation);
     for (size_t i = piece.firstFork; i < piece.firstFork + piece.forks; ++i) {
         const PlannedFork& fork = plan.forks[i];
         SetRandomState(fork.state);
@@ -82,7 +83,7 @@ void PieceDrawing::Draw(const PassPlan& plan, const PassPiece& piece) {
             drawing.DrawWindingBranch(fork.branch, 0);
             canvas.EndScene();
         } else {
-            drawing.DrawFork(fork.branch, fork.children, fork.num, fork.level);
+            drawing.DrawFork(fork.branch, fork.children, fork.num, fork.level, fork.stroke);
         }
     }
 }

@@ -24,9 +24,10 @@ struct PlannedFork {
     RectF branch;  ///< the branch it grows from; the trunk
     ForkChildren children;
     bool trunk = false;
-    int32_t num = 0;     ///< levels still to grow below it
-    int32_t level = 0;   ///< its level; 0 for the trunk
-    uint32_t state = 0;  ///< the generator's state where its strokes begin to draw
+    int32_t num = 0;      ///< levels still to grow below it
+    int32_t level = 0;    ///< its level; 0 for the trunk
+    uint32_t state = 0;   ///< the generator's state where its strokes begin to draw
+    int32_t stroke = -1;  ///< the branch it grows from (see Canvas::branch); -1: the trunk's own
 };
 
 /// A run of forks, one after another in the pass, and where the operations (strokes, discs and

@@ -65,6 +65,12 @@ struct ForkChildren {
     PointF left, right, middle;
 };
 
+/// The branches a fork's strokes start, by the index of each stroke among the pass's drawing
+/// operations (see Canvas::branch); -1 where the fork has no such child.
+struct ForkStrokes {
+    int32_t left = -1, right = -1, middle = -1;
+};
+
 /// One drawing pass's view of the parameters; the steps of the recursion are its methods.
 class TreeDrawing {
 public:
@@ -73,11 +79,13 @@ public:
 
     /// One branch step: grows up to three children from the end of R, strokes them, puts
     /// leaves or flowers on the last level (Num 0) and recurses. R is not changed.
-    void DrawBranch(const RectF& R, int32_t Num, bool DirLeft, int32_t Level);
+    /// `stroke` is the branch R was stroked as: the parent of the children.
+    void DrawBranch(const RectF& R, int32_t Num, bool DirLeft, int32_t Level, int32_t stroke = -1);
 
     /// Strokes one segment, straight or (WB on) as a cubic curve with random control points,
     /// in the colour and thickness of its depth.
-    void DrawWindingBranch(const RectF& R, int32_t Level);
+    /// The stroke is the branch numbered `operation`, a child of `parent`.
+    void DrawWindingBranch(const RectF& R, int32_t Level, int32_t parent = -1);
 
     /// How many random numbers DrawWindingBranch draws for one segment, and how many path
     /// elements it strokes.
@@ -87,13 +95,16 @@ public:
     /// Strokes the children of the fork at the end of R and, on the last level (Num 0), puts
     /// leaves or flowers on them, drawing their random numbers from the generator's state now:
     /// the branch step between working its children out and growing them.
-    void DrawFork(const RectF& R, const ForkChildren& children, int32_t Num, int32_t Level);
+    /// `stroke` is the branch R was stroked as; returns the branches of the children.
+    ForkStrokes DrawFork(const RectF& R, const ForkChildren& children, int32_t Num, int32_t Level,
+                         int32_t stroke = -1);
 
     /// Walks the branch step DrawBranch would take, and every step below it, without drawing:
     /// works out each fork's children, moves the generator over the numbers the strokes and
     /// leaves draw, and adds each fork to the plan with the operations and path elements it
     /// draws (see pass_plan.h).
-    void PlanBranch(const RectF& R, int32_t Num, bool DirLeft, int32_t Level, PassPlan& plan);
+    void PlanBranch(const RectF& R, int32_t Num, bool DirLeft, int32_t Level, PassPlan& plan,
+                    int32_t stroke = -1);
 
     /// Bends direction A towards straight up (down): the deviation from the vertical shrinks
     /// by (Cnt + 10) / (NB + 9). Angles in radians, -pi/2 straight up.
@@ -106,6 +117,10 @@ public:
 
     /// The stroke thickness of a depth: Round(TW x 0.85 x 0.74^(Level - 1)), at least 1.
     static int64_t StrokeThickness(int32_t TW, int32_t Level);
+
+    /// The index among the pass's drawing operations of the next one this drawing draws: what
+    /// names a branch by its stroke. A piece of a pass starts where the plan put it.
+    int64_t operation = 0;
 
 private:
     /// The children of the fork at the end of R. Draws the random numbers of their lengths and

@@ -29,7 +29,7 @@ long double ControlOffset(int sign) {
 
 }  // namespace
 
-void TreeDrawing::DrawWindingBranch(const RectF& R, int32_t Level) {
+void TreeDrawing::DrawWindingBranch(const RectF& R, int32_t Level, int32_t parent) {
     path.elements.clear();  // one path for the whole pass: no allocation per stroke
     const PointF start{R.Left, R.Top};
     const PointF end{R.Right, R.Bottom};
@@ -65,6 +65,8 @@ void TreeDrawing::DrawWindingBranch(const RectF& R, int32_t Level) {
 
     canvas.BeginScene();
     canvas.depth = Level;
+    canvas.branch = static_cast<int32_t>(operation++);
+    canvas.parent = parent;
     canvas.stroke.color = depthColour(S.TrColor, S.ChgColor, Level);
     canvas.stroke.thickness = static_cast<float>(Thickness(Level));
     canvas.stroke.cap = StrokeCap::Round;

@@ -19,17 +19,6 @@
 
 namespace {
 
-/// Processor time (user and system) the process has used, in clock ticks.
-long long CpuTicks(qint64 pid) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly)) return -1;
-    const QByteArray line = stat.readAll();
-    // The command name in parentheses may hold spaces; fields are counted after it.
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13) return -1;
-    return fields[11].toLongLong() + fields[12].toLongLong();  // utime, stime
-}
-
 TEST(EndToEnd, TheProgramUnderAVirtualDisplay) {
     RunInnerTestsUnderXvfb("EndToEndInside.*", "1024x768x24", {"xdotool", "import"}, 120000);
 }

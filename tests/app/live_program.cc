@@ -47,7 +47,8 @@ bool InsideXvfb() { return qEnvironmentVariableIsSet(kInside); }
 void RunInnerTestsUnderXvfb(const QString& filter, const QString& screen, const QStringList& tools,
                             int timeoutMs) {
     if (InsideXvfb()) GTEST_SKIP() << "this is the inner run";
-    if (const QString why = WhyNoLiveTests(tools); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    if (const QString why = WhyNoLiveTests(tools); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
     ASSERT_TRUE(QFile::exists(ProgramPath())) << ProgramPath().toStdString();
 
     const VirtualDisplay display(screen);
@@ -64,6 +65,26 @@ void RunInnerTestsUnderXvfb(const QString& filter, const QString& screen, const 
     const QByteArray output = inner.readAll();
     EXPECT_EQ(inner.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+}
+
+long long CpuTicks(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray line = stat.readAll();
+    // The command name in parentheses may hold spaces; fields are counted after it.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13) return -1;
+    return fields[11].toLongLong() + fields[12].toLongLong();  // utime, stime
+}
+
+bool StartOpenbox(QProcess& wm, const QString& readyFile) {
+    wm.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    wm.start(Tool("openbox"), {"--startup", Tool("touch") + " " + readyFile});
+    if (!wm.waitForStarted(10000)) return false;
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFile::exists(readyFile) && clock.elapsed() < 20000) QThread::msleep(100);
+    return QFile::exists(readyFile);
 }
 
 unsigned long WaitForWindow(const QString& title, int timeoutMs) {

@@ -37,6 +37,14 @@ bool InsideXvfb();
 void RunInnerTestsUnderXvfb(const QString& filter, const QString& screen, const QStringList& tools,
                             int timeoutMs);
 
+/// Processor time (user and system) a process has used, in clock ticks; -1 when unknown.
+long long CpuTicks(qint64 pid);
+
+/// Starts openbox on the display and waits until it has run its start-up command (a window
+/// mapped before that may never be managed); `readyFile` is a path it may create. False when it
+/// did not come up within 20 seconds.
+bool StartOpenbox(QProcess& wm, const QString& readyFile);
+
 /// Waits up to `timeoutMs` for a window whose title is exactly `title`; its id, or 0.
 unsigned long WaitForWindow(const QString& title, int timeoutMs);
 

@@ -32,16 +32,9 @@ protected:
     void SetUp() override {
         LiveProgramTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        wm.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         // Ready once it has run its start-up command: a window mapped before that may never be
         // managed, while the root window already names the window manager.
-        const QString ready = work.filePath("wm-ready");
-        wm.start(Tool("openbox"), {"--startup", Tool("touch") + " " + ready});
-        ASSERT_TRUE(wm.waitForStarted(10000));
-        QElapsedTimer clock;
-        clock.start();
-        while (!QFile::exists(ready) && clock.elapsed() < 20000) QThread::msleep(100);
-        ASSERT_TRUE(QFile::exists(ready)) << "openbox did not start";
+        ASSERT_TRUE(StartOpenbox(wm, work.filePath("wm-ready"))) << "openbox did not start";
     }
 
     void TearDown() override {

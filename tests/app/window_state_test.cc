@@ -23,6 +23,8 @@ void PassAside(ShownState& s) { s.PassAside(); }
 void PresentDone(ShownState& s) { s.PresentDone(); }
 void PresentAside(ShownState& s) { s.PresentAside(); }
 void Arrived(ShownState& s) { s.Arrived(); }
+void Painted(ShownState& s) { s.Painted(); }
+void WindTick(ShownState& s) { s.WindTick(); }
 
 /// Brings a state to `kind` through the transitions themselves.
 ShownState In(Kind kind) {
@@ -30,6 +32,12 @@ ShownState In(Kind kind) {
     if (kind == Kind::ToPresent) s.PresentDone();
     if (kind == Kind::Aside) s.PassAside();
     if (kind == Kind::AsideToPresent) s.PresentAside();
+    if (kind == Kind::Shown || kind == Kind::WindFrame) s.Painted();
+    if (kind == Kind::AsideShown || kind == Kind::AsideWindFrame) {
+        s.PassAside();
+        s.Painted();
+    }
+    if (kind == Kind::WindFrame || kind == Kind::AsideWindFrame) s.WindTick();
     return s;
 }
 
@@ -43,6 +51,22 @@ TEST(ShownState, EveryTransition) {
         {"undo while passes run aside", Kind::Aside, PresentAside, Kind::AsideToPresent},
         {"the last pass aside arrives", Kind::Aside, Arrived, Kind::ToPresent},
         {"the undone large tree arrives", Kind::AsideToPresent, Arrived, Kind::ToPresent},
+        {"a paint is over", Kind::Drawn, Painted, Kind::Shown},
+        {"a paint is over while passes run aside", Kind::Aside, Painted, Kind::AsideShown},
+        {"the wind moves the tree shown", Kind::Shown, WindTick, Kind::WindFrame},
+        {"the wind moves it while passes run aside", Kind::AsideShown, WindTick,
+         Kind::AsideWindFrame},
+        // A paint owed to a change is not swallowed by the wind: it runs its pass.
+        {"the wind while a change's paint is owed", Kind::Drawn, WindTick, Kind::Drawn},
+        {"the wind while a pass aside's paint is owed", Kind::Aside, WindTick, Kind::Aside},
+        {"the wind while an undone picture waits", Kind::ToPresent, WindTick, Kind::ToPresent},
+        // Frames the window cannot keep up with are dropped, not queued.
+        {"the wind again before its frame was shown", Kind::WindFrame, WindTick, Kind::WindFrame},
+        {"a change while a frame waits", Kind::WindFrame, PassDone, Kind::Drawn},
+        {"a change aside while a frame waits", Kind::WindFrame, PassAside, Kind::Aside},
+        {"undo while a frame waits", Kind::WindFrame, PresentDone, Kind::ToPresent},
+        {"the last pass aside arrives while a frame waits", Kind::AsideWindFrame, Arrived,
+         Kind::ToPresent},
     };
     for (const Transition& t : table) {
         ShownState s = In(t.from);
@@ -61,6 +85,10 @@ TEST(ShownState, APaintRunsAPassUnlessThereIsAPictureToShowAsItIs) {
         {Kind::Aside, true, Kind::Aside},  // a resize while working: one more pass, aside
         {Kind::ToPresent, false, Kind::Drawn},
         {Kind::AsideToPresent, false, Kind::Aside},
+        {Kind::Shown, true, Kind::Shown},            // an expose draws anew, as ever
+        {Kind::AsideShown, true, Kind::AsideShown},  // one more pass aside
+        {Kind::WindFrame, false, Kind::Drawn},       // a frame of the wind runs no pass
+        {Kind::AsideWindFrame, false, Kind::Aside},
     };
     for (const auto& row : table) {
         ShownState s = In(row.from);

@@ -82,6 +82,16 @@ std::vector<Tree> Trees() {
                   p.LFOn = true;
               }),
          small},
+        // Above the level cap the tree is cut after its last level: no leaves, no more forks.
+        {"CutAfterTheLevelCap",
+         With(Preset('A'),
+              [](TreeParameters& p) {
+                  p.ND = 3;
+                  p.NB = 14;
+                  p.BL = 40;
+                  p.LFOn = true;
+              }),
+         small},
     };
 }
 

@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "render/sway_frame.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586476925286766559;
+
+/// The angle at the top of the wind's sum for one level of depth, at strength 1: the trunk
+/// turns least, each level a little more, so the twigs move most.
+constexpr double kAnglePerLevel = 0.0035;
+
+/// A number in [0, 1) that looks unrelated for neighbouring branches (a 32-bit mixing hash):
+/// the wind's phases must differ between branches without drawing from the generator.
+double Scatter(uint32_t x) {
+    x ^= x >> 16;
+    x *= 0x7feb352dU;
+    x ^= x >> 15;
+    x *= 0x846ca68bU;
+    x ^= x >> 16;
+    return x / 4294967296.0;
+}
+
+/// Where a branch's points go: turned by the angle whose cosine and sine are c and s, then
+/// moved by (tx, ty). The identity for a branch that does not move.
+struct Placement {
+    double c = 1, s = 0, tx = 0, ty = 0;
+    PointF Apply(PointF p) const {
+        return {static_cast<float>(c * p.X - s * p.Y + tx),
+                static_cast<float>(s * p.X + c * p.Y + ty)};
+    }
+};
+
+}  // namespace
+
+double SwayAngle(int32_t branch, int32_t depth, double strength, double phase) {
+    const uint32_t b = static_cast<uint32_t>(branch);
+    const double t = kTwoPi * (phase - std::floor(phase));
+    const double lean = std::sin(t - 0.35 * depth);
+    const double gust = std::sin(2 * t + kTwoPi * Scatter(2 * b));
+    const double flutter = std::sin(5 * t + kTwoPi * Scatter(2 * b + 1));
+    return strength * kAnglePerLevel * (depth + 1) * (0.65 * lean + 0.25 * gust + 0.1 * flutter);
+}
+
+void SwayFrame(const PassPicture& still, double strength, double phase, PassPicture& frame) {
+    frame.width = still.width;
+    frame.height = still.height;
+    frame.cleared = still.cleared;
+    frame.background = still.background;
+    frame.operations.assign(still.operations.begin(), still.operations.end());
+    frame.elements.assign(still.elements.begin(), still.elements.end());
+    if (strength == 0) return;
+
+    // A branch's stroke comes before its children's and its leaves, so one walk in drawing
+    // order finds every parent placed before its children. Kept from frame to frame.
+    thread_local std::vector<Placement> placed;
+    const size_t count = still.operations.size();
+    placed.assign(count, Placement{});
+    auto placementOf = [&](int32_t branch) -> const Placement* {
+        return branch >= 0 && static_cast<size_t>(branch) < count ? &placed[branch] : nullptr;
+    };
+
+    for (size_t i = 0; i < count; ++i) {
+        const DrawOperation& op = still.operations[i];
+        DrawOperation& moved = frame.operations[i];
+        if (op.kind == DrawOperation::Kind::Path) {
+            if (static_cast<size_t>(op.branch) != i || op.elementCount == 0) continue;
+            // The branch turns about its base, then goes where its parent's turn takes it.
+            const PointF base = still.elements[op.firstElement].points[0];
+            const double a = SwayAngle(op.branch, op.depth, strength, phase);
+            const double c = std::cos(a), s = std::sin(a);
+            Placement own{c, s, base.X - (c * base.X - s * base.Y),
+                          base.Y - (s * base.X + c * base.Y)};
+            if (const Placement* parent = placementOf(op.parent)) {
+                const Placement& p = *parent;
+                own = {p.c * c - p.s * s, p.s * c + p.c * s, p.c * own.tx - p.s * own.ty + p.tx,
+                       p.s * own.tx + p.c * own.ty + p.ty};
+            }
+            placed[i] = own;
+            for (uint32_t e = op.firstElement; e < op.firstElement + op.elementCount; ++e) {
+                Path::Element& element = frame.elements[e];
+                const int points = element.kind == Path::Kind::CurveTo ? 3 : 1;
+                for (int k = 0; k < points; ++k) element.points[k] = own.Apply(element.points[k]);
+            }
+        } else if (const Placement* p = placementOf(op.branch)) {
+            // A leaf or a flower keeps its size and moves with its branch's tip, by whole
+            // quarter pixels: the few places within a pixel it can then take keep the sprites
+            // the rasteriser paints leaves from (leaf_sprites.h) few, made once and reused.
+            const PointF centre{(op.rect.Left + op.rect.Right) / 2,
+                                (op.rect.Top + op.rect.Bottom) / 2};
+            const PointF to = p->Apply(centre);
+            const float dx = std::nearbyint((to.X - centre.X) * 4) / 4;
+            const float dy = std::nearbyint((to.Y - centre.Y) * 4) / 4;
+            moved.rect = {op.rect.Left + dx, op.rect.Top + dy, op.rect.Right + dx,
+                          op.rect.Bottom + dy};
+        }
+    }
+}
