@@ -36,7 +36,7 @@ public:
 
 void Pass(const Scene& scene, Canvas& canvas) {
     SetRandomState(scene.seed);
-    Sylvanor1(scene.params, scene.settings, canvas, scene.window);
+    DrawWholeTree(scene.params, scene.settings, canvas, scene.window);
 }
 
 /// A pass worked out as the window works it out: on every core when it is large.
@@ -135,7 +135,7 @@ void EngineOnlyFreshSeeds(benchmark::State& state, Scene (*make)()) {
     const Scene scene = make();
     NullCanvas canvas;
     SetRandomState(scene.seed);
-    for (auto _ : state) Sylvanor1(scene.params, scene.settings, canvas, scene.window);
+    for (auto _ : state) DrawWholeTree(scene.params, scene.settings, canvas, scene.window);
 }
 
 }  // namespace

@@ -48,6 +48,6 @@ Scene ThreeBranchesFullHdScene() {
 PassPicture WorkedOut(const Scene& scene) {
     PictureRecorder recorder;
     SetRandomState(scene.seed);
-    Sylvanor1(scene.params, scene.settings, recorder, scene.window);
+    DrawWholeTree(scene.params, scene.settings, recorder, scene.window);
     return recorder.TakePicture();
 }

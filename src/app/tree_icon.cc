@@ -28,8 +28,8 @@ PassPicture IconPicture(int side) {
     // The pass sizes its bitmap from the window's outer size; ask for the window whose bitmap is
     // exactly the icon.
     const PixelSize window = WindowSizeForPicture({side, side});
-    Sylvanor1(p, s, recorder,
-              WindowGeometry{int(window.width), int(window.height), float(side), float(side)});
+    DrawWholeTree(p, s, recorder,
+                  WindowGeometry{int(window.width), int(window.height), float(side), float(side)});
     return recorder.TakePicture();
 }
 

@@ -46,8 +46,8 @@ RectF FirstForkOf(const TreeParameters& params, const WindowGeometry& window) {
                  static_cast<float>(x), static_cast<float>(base - params.TL)};
 }
 
-void Sylvanor1(const TreeParameters& params, const ApplicationSettings& settings, Canvas& canvas,
-               const WindowGeometry& window) {
+void DrawWholeTree(const TreeParameters& params, const ApplicationSettings& settings,
+                   Canvas& canvas, const WindowGeometry& window) {
     StartPicture(canvas, window);
     if (params.NB < 1) return;
 

@@ -46,7 +46,7 @@ void PlanPass(const PassRecipe& recipe, size_t forksPerPiece, PassPlan& plan) {
     plan.operations = 0;
     plan.elements = 0;
     SetRandomState(recipe.startState);
-    // As Sylvanor1: the trunk, the first fork's side, then the branch steps.
+    // As DrawWholeTree: the trunk, the first fork's side, then the branch steps.
     if (recipe.params.NB >= 1) {
         const TreeParameters& params = recipe.params;
         PlannedFork trunk;

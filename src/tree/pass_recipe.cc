@@ -8,7 +8,7 @@
 void DrawPass(const PassRecipe& recipe, Canvas& canvas) {
     SetRandomState(recipe.startState);
     canvas.fillColor = recipe.fillColor;
-    Sylvanor1(recipe.params, recipe.settings, canvas, recipe.window);
+    DrawWholeTree(recipe.params, recipe.settings, canvas, recipe.window);
 }
 
 int64_t BranchStepBound(const TreeParameters& params) {

@@ -46,8 +46,8 @@ std::optional<int32_t> CutLevel(const TreeParameters& params);
 
 /// Draws the whole tree: sizes and clears the bitmap, strokes the trunk and grows the
 /// branches. Reads the parameters, changes none of them.
-void Sylvanor1(const TreeParameters& params, const ApplicationSettings& settings, Canvas& canvas,
-               const WindowGeometry& window);
+void DrawWholeTree(const TreeParameters& params, const ApplicationSettings& settings,
+                   Canvas& canvas, const WindowGeometry& window);
 
 /// What every pass draws first: the bitmap sized to the window and cleared to opaque white.
 void StartPicture(Canvas& canvas, const WindowGeometry& window);

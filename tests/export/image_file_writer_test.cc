@@ -39,7 +39,7 @@ QImage TreePicture() {
     ApplicationSettings settings;
     PictureRecorder canvas;
     SetRandomState(20240601);
-    Sylvanor1(params, settings, canvas, WindowGeometry::AtCreation(800, 600));
+    DrawWholeTree(params, settings, canvas, WindowGeometry::AtCreation(800, 600));
     return Rasterise(canvas.picture()).convertToFormat(QImage::Format_RGB32);
 }
 

@@ -44,9 +44,9 @@ TEST_P(PassPictureScenes, ReplayedItDrawsWhatDrawingDirectlyDraws) {
     PictureRecorder recorder;
     for (int pass = 0; pass < 2; ++pass) {
         SetRandomState(77 + pass);
-        Sylvanor1(s.params, settings, svgDirect, s.window);
+        DrawWholeTree(s.params, settings, svgDirect, s.window);
         SetRandomState(77 + pass);
-        Sylvanor1(s.params, settings, recorder, s.window);
+        DrawWholeTree(s.params, settings, recorder, s.window);
     }
     SvgCanvas svgReplayed;
     Replay(recorder.picture(), svgReplayed);
@@ -59,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(Scenes, PassPictureScenes, ::testing::ValuesIn(Scenes()
 TEST(Rasterise, ScaleDrawsLargerAndBackgroundReplacesTheClearColour) {
     PictureRecorder recorder;
     SetRandomState(5);
-    Sylvanor1(Preset('B'), ApplicationSettings{}, recorder, WindowGeometry::AtCreation(800, 600));
+    DrawWholeTree(Preset('B'), ApplicationSettings{}, recorder,
+                  WindowGeometry::AtCreation(800, 600));
     const QImage one = Rasterise(recorder.picture());
     const QImage two = Rasterise(recorder.picture(), {2.0, std::nullopt});
     EXPECT_EQ(two.size(), one.size() * 2);

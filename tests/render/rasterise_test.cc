@@ -46,8 +46,8 @@ TreeParameters With(TreeParameters p, int32_t levels) {
 PassPicture Picture(const Scene& s) {
     PictureRecorder recorder;
     SetRandomState(7);
-    Sylvanor1(s.params, ApplicationSettings{}, recorder,
-              WindowGeometry::AtCreation(s.windowWidth, s.windowHeight));
+    DrawWholeTree(s.params, ApplicationSettings{}, recorder,
+                  WindowGeometry::AtCreation(s.windowWidth, s.windowHeight));
     return recorder.TakePicture();
 }
 
@@ -127,7 +127,7 @@ TEST(Rasterise, AStrokeWiderThanThePictureCoversItWithoutStrokingItsWholeWidth) 
     p.WB = true;
     PictureRecorder recorder;
     SetRandomState(3);
-    Sylvanor1(p, ApplicationSettings{}, recorder, WindowGeometry::AtCreation(800, 600));
+    DrawWholeTree(p, ApplicationSettings{}, recorder, WindowGeometry::AtCreation(800, 600));
     const QImage fast = Rasterise(recorder.picture());
     // Every pixel lies under the last, deepest stroke, drawn in its own colour.
     const uint32_t deepest = recorder.picture().operations.back().color;
@@ -221,7 +221,7 @@ TEST(Rasterise, ATreeOfLeavesFarLargerThanThePictureIsDrawnAsItsLeastCoveringLea
     settings.DrawRange = 2147483647;
     PictureRecorder recorder;
     SetRandomState(5);
-    Sylvanor1(p, settings, recorder, WindowGeometry::AtCreation(800, 600));
+    DrawWholeTree(p, settings, recorder, WindowGeometry::AtCreation(800, 600));
     const PassPicture& vast = recorder.picture();
     EXPECT_EQ(Rasterise(vast), Rasterise(Bounded(vast)));
 }

@@ -34,7 +34,7 @@ protected:
     WindowGeometry window = WindowGeometry::AtCreation(800, 600);
 
     TreeDrawing Drawing() { return TreeDrawing(params, settings, canvas, window); }
-    void Pass() { Sylvanor1(params, settings, canvas, window); }
+    void Pass() { DrawWholeTree(params, settings, canvas, window); }
     std::vector<CanvasOperation> Drawn() const { return canvas.Drawings(); }
 };
 

@@ -137,12 +137,12 @@ TEST(DrawnLevels, AStoredLevelCountBeyondReachIsThatTreeCutAtTheLimit) {
     CountingCanvas whole, cut, taller;
     p.NB = 12;
     EXPECT_EQ(CutLevel(p), std::nullopt);
-    Sylvanor1(p, s, whole, window);
+    DrawWholeTree(p, s, whole, window);
     p.NB = 13;
     EXPECT_EQ(CutLevel(p), 12);
-    Sylvanor1(p, s, cut, window);
+    DrawWholeTree(p, s, cut, window);
     p.NB = 25;
-    Sylvanor1(p, s, taller, window);
+    DrawWholeTree(p, s, taller, window);
     for (const CountingCanvas* c : {&whole, &cut, &taller}) {
         EXPECT_EQ(c->paths, 1 + 3 * (531441 - 1) / 2);  // the trunk and three strokes a step
         EXPECT_EQ(c->deepest, 12);
