@@ -7,6 +7,18 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+/// How far the branches turn and how long one loop of the wind takes, for each strength: a
+/// stronger wind turns them further and comes round sooner.
+struct WindOf {
+    double strength;
+    double loopSeconds;
+};
+constexpr WindOf kWinds[] = {{0.5, 4}, {1, 3}, {2, 2}};  // Weak, Normal, Strong
+
+}  // namespace
+
 SwayClock::SwayClock(QWidget& window) : QObject(&window), window(window) {
     timer.setTimerType(Qt::PreciseTimer);
     connect(&timer, &QTimer::timeout, this, &SwayClock::tick);
@@ -25,29 +37,9 @@ void SwayClock::SetStrength(Strength strength) {
     strength_ = strength;
 }
 
-double SwayClock::WindStrength() const {
-    switch (strength_) {
-        case Strength::Weak:
-            return 0.5;
-        case Strength::Strong:
-            return 2;
-        case Strength::Normal:
-            break;
-    }
-    return 1;
-}
+double SwayClock::WindStrength() const { return kWinds[static_cast<int>(strength_)].strength; }
 
-double SwayClock::LoopSeconds() const {
-    switch (strength_) {
-        case Strength::Weak:
-            return 4;
-        case Strength::Strong:
-            return 2;
-        case Strength::Normal:
-            break;
-    }
-    return 3;
-}
+double SwayClock::LoopSeconds() const { return kWinds[static_cast<int>(strength_)].loopSeconds; }
 
 double SwayClock::Phase() const {
     if (!timer.isActive() || !sinceStart.isValid()) return loopsBefore;
