@@ -4,6 +4,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -19,11 +20,20 @@ struct Job {
     std::mutex mutex;
     std::condition_variable finished;
 
-    /// Runs items until none is left to take; true when this call ran the last one.
+    std::exception_ptr error;  ///< the first exception an item threw; guarded by mutex
+
+    /// Runs items until none is left to take. An item that throws still counts as done, and its
+    /// exception is kept for the caller: otherwise it would leave the pool holding a job whose
+    /// owner's stack has gone, or end the program from a pool thread.
     void RunItems() {
         int ran = 0;
         for (int i = next.fetch_add(1); i < count; i = next.fetch_add(1)) {
-            (*work)(i);
+            try {
+                (*work)(i);
+            } catch (...) {
+                std::lock_guard<std::mutex> lock(mutex);
+                if (!error) error = std::current_exception();
+            }
             ++ran;
         }
         if (ran > 0 && done.fetch_add(ran) + ran == count) {
@@ -72,6 +82,8 @@ public:
                 break;
             }
         idle.wait(lock, [&] { return !busyWith(&job); });
+        lock.unlock();
+        if (job.error) std::rethrow_exception(job.error);
     }
 
 private:

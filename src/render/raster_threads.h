@@ -7,7 +7,8 @@
 
 /// Runs work(0) ... work(count - 1), spread over the processor's cores, and returns when all
 /// have run. The calling thread works on its own call's items as well, so a call finishes even
-/// while every pool thread is busy with another caller's work. Items must not throw.
+/// while every pool thread is busy with another caller's work. If items throw, every item still
+/// runs, and the first exception is thrown on to the caller once all are done.
 void ParallelFor(int count, const std::function<void(int)>& work);
 
 /// How many threads may work on one call at once (the cores), at least 1.

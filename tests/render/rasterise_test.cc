@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <stdexcept>
 #include <thread>
 
 #include "render/raster_threads.h"
@@ -232,6 +233,24 @@ TEST(ParallelFor, RunsEveryItemOnceAlsoWhenCalledFromSeveralThreads) {
     ParallelFor(200, [&](int i) { ++runs[200 + i]; });
     other.join();
     for (const auto& r : runs) EXPECT_EQ(r.load(), 1);
+}
+
+TEST(ParallelFor, AnItemThatThrowsReachesTheCallerAfterEveryItemRan) {
+    // Whichever thread runs the item that throws, the caller gets the exception only once the
+    // pool holds nothing of its call, so the pool goes on serving the next call.
+    for (int thrower : {0, 57, 199}) {
+        std::vector<std::atomic<int>> runs(200);
+        EXPECT_THROW(ParallelFor(200,
+                                 [&](int i) {
+                                     ++runs[i];
+                                     if (i == thrower) throw std::runtime_error("item");
+                                 }),
+                     std::runtime_error);
+        for (const auto& r : runs) EXPECT_EQ(r.load(), 1) << thrower;
+        std::atomic<int> after{0};
+        ParallelFor(100, [&](int) { ++after; });
+        EXPECT_EQ(after.load(), 100);
+    }
 }
 
 }  // namespace
