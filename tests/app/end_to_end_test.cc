@@ -56,11 +56,9 @@ TEST_F(EndToEndInside, StartGrowCloseAndKeepTheCount) {
 
     // Idle means idle: no timer, no repaint feeding itself.
     QThread::msleep(300);
-    const long long before = CpuTicks(program.processId());
-    QThread::msleep(1500);
-    const long long after = CpuTicks(program.processId());
-    ASSERT_GE(before, 0);
-    EXPECT_LE(after - before, 2) << "the idle window used processor time";
+    const long long used = CpuTicksOver(program.processId(), 1500);
+    ASSERT_GE(used, 0);
+    EXPECT_LE(used, 2) << "the idle window used processor time";
 
     // "枝を増やす": the panel is centred 4 pixels above the bottom of the 800 x 600 client,
     // at (32, 435); the button's middle is at (542 + 56, 5 + 12) inside it.

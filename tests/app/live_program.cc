@@ -77,6 +77,13 @@ long long CpuTicks(qint64 pid) {
     return fields[11].toLongLong() + fields[12].toLongLong();  // utime, stime
 }
 
+long long CpuTicksOver(qint64 pid, int ms) {
+    const long long before = CpuTicks(pid);
+    QThread::msleep(static_cast<unsigned long>(ms));
+    const long long after = CpuTicks(pid);
+    return before < 0 || after < 0 ? -1 : after - before;
+}
+
 bool StartOpenbox(QProcess& wm, const QString& readyFile) {
     wm.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     wm.start(Tool("openbox"), {"--startup", Tool("touch") + " " + readyFile});

@@ -39,6 +39,9 @@ void RunInnerTestsUnderXvfb(const QString& filter, const QString& screen, const 
 
 /// Processor time (user and system) a process has used, in clock ticks; -1 when unknown.
 long long CpuTicks(qint64 pid);
+/// The processor time (in clock ticks) the process uses over the next `ms` milliseconds, or -1
+/// when it cannot be read.
+long long CpuTicksOver(qint64 pid, int ms);
 
 /// Starts openbox on the display and waits until it has run its start-up command (a window
 /// mapped before that may never be managed); `readyFile` is a path it may create. False when it

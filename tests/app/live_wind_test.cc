@@ -123,11 +123,9 @@ TEST_F(LiveWindInside, SwaysChangesAndRests) {
     // Minimised, the clock stops: the process rests.
     RunTool(Tool("xdotool"), {"windowminimize", "--sync", QString::number(id)});
     QThread::msleep(500);
-    const long long before = CpuTicks(program.processId());
-    QThread::msleep(1500);
-    const long long after = CpuTicks(program.processId());
-    ASSERT_GE(before, 0);
-    EXPECT_LE(after - before, 2) << "the minimised window used processor time";
+    const long long used = CpuTicksOver(program.processId(), 1500);
+    ASSERT_GE(used, 0);
+    EXPECT_LE(used, 2) << "the minimised window used processor time";
 
     // Back again, the wind goes on.
     RunTool(Tool("xdotool"), {"windowactivate", "--sync", QString::number(id)});
