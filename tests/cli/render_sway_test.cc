@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
 #include "export/picture_recipe.h"
 #include "render_fixture.h"
+#include "support/run_program.h"
 
 namespace {
 
@@ -21,10 +21,9 @@ TEST_F(RenderTest, SwayWritesALoopingGifThatAnotherReaderCounts) {
     ASSERT_EQ(
         Run(kTree + QStringList{"--sway", Path("w.gif"), "--frames", "10", "--fps", "25"}).status,
         0);
-    QProcess info;
-    info.start(gifsicle, {"--info", Path("w.gif")});
-    ASSERT_TRUE(info.waitForFinished(20000));
-    const QString text = QString::fromUtf8(info.readAllStandardOutput());
+    const ProgramRun info = RunProgram(gifsicle, {"--info", Path("w.gif")});
+    ASSERT_TRUE(info.finished);
+    const QString text = QString::fromUtf8(info.out);
     EXPECT_TRUE(text.contains("10 images")) << text.toStdString();
     EXPECT_TRUE(text.contains("loop forever")) << text.toStdString();
     EXPECT_EQ(text.count("delay 0.04s"), 10) << text.toStdString();
