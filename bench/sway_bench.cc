@@ -16,7 +16,7 @@ void SwayFrame(benchmark::State& state, Scene (*make)(), double ratio) {
     QImage image;
     RasterOptions options;
     options.scale = ratio;
-    options.strokeStamps = false;  // as the window draws its frames
+    options.moving = true;  // as the window draws its frames
     SwayFrame(still, 1, 0, frame);
     RasteriseInto(frame, options, image);
     // Frames at 60 a second of a three-second loop, as 普通 blows.

@@ -139,7 +139,7 @@ const QImage& PassRunner::WindImage(double devicePixelRatio, double strength, do
     SwayFrame(shown.picture, strength, phase, windFrame);
     RasterOptions options;
     options.scale = devicePixelRatio;
-    options.strokeStamps = strength == 0;  // a moved tree's strokes do not come again
+    options.moving = strength != 0;
     if (!RasteriseInto(windFrame, options, windImage)) windImage = QImage();
     windImage.setDevicePixelRatio(devicePixelRatio);
     ++counts.windFrames;

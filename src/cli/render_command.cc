@@ -292,11 +292,11 @@ private:
             return frame;
         };
         bool outOfMemory = false;
-        // A moved tree's strokes do not come again: no masks are made for them.
+        // Drawn as the window draws its frames; without wind, the still picture itself.
         RasterOptions raster = RasterFor(o);
-        raster.strokeStamps = o.wind == 0;
+        raster.moving = o.wind != 0;
         PictureOptions picture = PictureFor(o);
-        picture.strokeStamps = raster.strokeStamps;
+        picture.moving = raster.moving;
         auto pixelsOf = [&](int k) {
             QImage image = Rasterise(frameAt(k), raster);
             if (image.isNull()) outOfMemory = true;

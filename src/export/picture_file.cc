@@ -31,7 +31,7 @@ std::optional<FileFailure> PictureBytes(const PassPicture& picture, const PassRe
     RasterOptions raster;
     raster.scale = options.scale;
     raster.background = options.background;
-    raster.strokeStamps = options.strokeStamps;
+    raster.moving = options.moving;
     QImage image;
     try {
         image = Rasterise(picture, raster);

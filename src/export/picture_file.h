@@ -22,7 +22,7 @@ struct PictureOptions {
     /// hold transparency).
     std::optional<uint32_t> background;
     int quality = -1;          ///< JPEG only: 0 to 100; -1 the encoder's default
-    bool strokeStamps = true;  ///< see RasterOptions::strokeStamps
+    bool moving = false;       ///< a frame of the tree in the wind: see RasterOptions::moving
 };
 
 /// Encodes the picture into bytes, keeping the recipe's text inside when a recipe is given.

@@ -163,9 +163,9 @@ void Prepare(const PassPicture& picture, double scale, QSize size, size_t first,
             } else if (RepeatsOpaqueStroke(picture, i)) {
                 p.way = Prepared::Way::Nothing;
             } else if (const StrokeMask* mask =
-                           options.strokeStamps
-                               ? masks.Mask(picture, op, scale, p.thickness, p.left, p.y)
-                               : nullptr) {
+                           options.moving
+                               ? nullptr
+                               : masks.Mask(picture, op, scale, p.thickness, p.left, p.y)) {
                 p.way = Prepared::Way::Mask;
                 p.stamp = mask;
             } else {
@@ -247,7 +247,7 @@ void Fill(uchar* bits, qsizetype stride, int width, int first, int end, uint32_t
 class BandPainter {
 public:
     BandPainter(uchar* bits, qsizetype stride, QSize size, int top, int rows,
-                const PassPicture& picture, double scale)
+                const PassPicture& picture, double scale, bool moving)
         : bits(bits),
           stride(stride),
           size(size),
@@ -256,6 +256,7 @@ public:
           picture(picture),
           scale(scale) {
         shape.Clip(size.width(), top, bottom);
+        if (moving) shape.SetFlatness(kMovingFlatness);
     }
 
     void Paint(const DrawOperation& op, const Prepared& p) {
@@ -419,7 +420,7 @@ bool RasteriseInto(const PassPicture& picture, const RasterOptions& options, QIm
         const int y0 = cuts[static_cast<size_t>(band)];
         const int y1 = cuts[static_cast<size_t>(band) + 1];
         Fill(bits, stride, size.width(), y0, y1, background);
-        BandPainter paint(bits, stride, size, y0, y1 - y0, picture, scale);
+        BandPainter paint(bits, stride, size, y0, y1 - y0, picture, scale, options.moving);
         size_t seen = 0;
         for (size_t i = firstShown; i < n; i += prepared[i].count) {
             if (options.stop && (++seen & 1023) == 0 &&

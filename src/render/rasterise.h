@@ -31,11 +31,13 @@ struct RasterOptions {
     /// When set and it turns true, rasterising stops early and the result is not to be used:
     /// for a picture nobody will see any more.
     const std::atomic<bool>* stop = nullptr;
-    /// Whether repeated strokes and leaves are painted from stamps kept from picture to picture
-    /// (stroke_masks.h, leaf_sprites.h). Strokes off for a picture whose stroke shapes do not
-    /// come again, a frame of the tree in the wind: each stroke is then drawn by its own
-    /// coverage, and the masks a still tree needs are not crowded out by ones never used again.
-    bool strokeStamps = true;
+    /// A frame of the tree in the wind, whose strokes are new in every frame and gone at the
+    /// next: no masks are made for them (the ones a still tree needs are not crowded out by ones
+    /// never used again), and curves, caps and joins get corners within kMovingFlatness of the
+    /// true shape instead of kFlatness, which makes each stroke quicker to cover.
+    bool moving = false;
+    /// Whether repeated leaves are painted from sprites kept from picture to picture
+    /// (leaf_sprites.h).
     bool leafStamps = true;
 };
 

@@ -75,12 +75,12 @@ inline Touched AccumulatePiece(float* row, double xa, double xb, double d) {
 }  // namespace
 
 void FlattenCubic(DevicePoint p0, DevicePoint p1, DevicePoint p2, DevicePoint p3,
-                  std::vector<DevicePoint>& out) {
+                  std::vector<DevicePoint>& out, double flatness) {
     // Wang's bound: n pieces keep a cubic within 3/4 * |largest second difference| / n^2.
     const DevicePoint dd1 = p0 - 2 * p1 + p2, dd2 = p1 - 2 * p2 + p3;
     const double dd =
         std::sqrt(std::max(dd1.x * dd1.x + dd1.y * dd1.y, dd2.x * dd2.x + dd2.y * dd2.y));
-    const double wanted = std::ceil(std::sqrt(0.75 * dd / kFlatness));
+    const double wanted = std::ceil(std::sqrt(0.75 * dd / flatness));
     const int n = wanted >= 1 ? static_cast<int>(std::min<double>(wanted, kMostCurvePieces)) : 1;
     for (int i = 1; i < n; ++i) {
         const double t = static_cast<double>(i) / n, u = 1 - t;
@@ -97,15 +97,20 @@ void ShapeCoverage::Clip(int width, int top, int bottom) {
     bottom_ = std::max(bottom, top_);
 }
 
+void ShapeCoverage::SetFlatness(double flatness) {
+    flatness_ = flatness;
+    arcRadius_ = 0;  // the arc steps are worked out again
+}
+
 void ShapeCoverage::Clear() {
     points_.clear();
     contourEnds_.clear();
 }
 
 double ShapeCoverage::ArcStep(double r) const {
-    // The angle a chord may span for its middle to stay within kFlatness of the circle.
-    if (r <= kFlatness) return kPi / 2;
-    return 2 * std::acos(1 - kFlatness / r);
+    // The angle a chord may span for its middle to stay within the flatness of the circle.
+    if (r <= flatness_) return kPi / 2;
+    return 2 * std::acos(1 - flatness_ / r);
 }
 
 void ShapeCoverage::Arc(DevicePoint centre, DevicePoint from, double angle, double r) {
@@ -120,6 +125,15 @@ void ShapeCoverage::Arc(DevicePoint centre, DevicePoint from, double angle, doub
     for (int i = 1; i < n; ++i) {
         v = {v.x * c - v.y * s, v.x * s + v.y * c};
         Emit(centre + outside * v);
+    }
+}
+
+void ShapeCoverage::Cap(DevicePoint centre, DevicePoint from) {
+    // As Arc would turn by half a circle, with the turn worked out once for the radius.
+    DevicePoint v = from;
+    for (int i = 1; i < capCorners_; ++i) {
+        v = {v.x * capCos_ - v.y * capSin_, v.x * capSin_ + v.y * capCos_};
+        Emit(centre + capOutside_ * v);
     }
 }
 
@@ -140,6 +154,12 @@ void ShapeCoverage::AddStroke(const DevicePoint* points, size_t count, double r,
         arcRadius_ = r;
         arcStep_ = ArcStep(r);
         arcStepCos_ = std::cos(arcStep_);
+        const double wanted = std::ceil(kPi / arcStep_);
+        capCorners_ = static_cast<int>(std::min<double>(wanted, kMostArcCorners));
+        const double step = -kPi / capCorners_;
+        capCos_ = std::cos(step);
+        capSin_ = std::sin(step);
+        capOutside_ = r * std::sqrt(std::abs(step) / std::sin(std::abs(step)));
     }
     line_.clear();
     for (size_t i = 0; i < count; ++i)
@@ -156,9 +176,9 @@ void ShapeCoverage::AddStroke(const DevicePoint* points, size_t count, double r,
     }
     // Along the left side, round the end, back along the other side, round the start.
     Side(r, true);
-    if (roundCaps) Arc(line_.back(), Left(dirs_.back()), -kPi, r);
+    if (roundCaps) Cap(line_.back(), Left(dirs_.back()));
     Side(r, false);
-    if (roundCaps) Arc(line_.front(), Left(-1 * dirs_.front()), -kPi, r);
+    if (roundCaps) Cap(line_.front(), Left(-1 * dirs_.front()));
     EndContour();
 }
 

@@ -28,11 +28,15 @@ struct DevicePoint {
 /// The pieces of a flattened curve lie no farther than this from the curve, and polygon corners
 /// no farther from a circle's edge (device pixels).
 constexpr double kFlatness = 1.0 / 16;
+/// The same for a frame of the tree in the wind: a shape there is gone at the next frame, and a
+/// quarter of a pixel in a moving twig's bend does not show, while fewer corners make every
+/// stroke quicker to cover.
+constexpr double kMovingFlatness = 1.0 / 4;
 
 /// Appends the points of the cubic Bézier curve from `from` (not appended) through control points
-/// c1 and c2 to `to`, so that the polyline stays within kFlatness of the curve.
+/// c1 and c2 to `to`, so that the polyline stays within `flatness` of the curve.
 void FlattenCubic(DevicePoint from, DevicePoint c1, DevicePoint c2, DevicePoint to,
-                  std::vector<DevicePoint>& out);
+                  std::vector<DevicePoint>& out, double flatness = kFlatness);
 
 /// The coverage of one row of a shape: pixels x ... x + count - 1 of row y, from
 /// coverage[first] on (0: none, 255: the whole pixel). Pixels of the row outside it are not
@@ -49,6 +53,11 @@ public:
     /// Coverage is computed for columns 0 to width - 1 and rows top to bottom - 1 only (rows
     /// above 0 are never computed).
     void Clip(int width, int top, int bottom);
+
+    /// How far (device pixels) the corners of round caps, joins and circles may leave the true
+    /// circle: kFlatness unless set.
+    void SetFlatness(double flatness);
+    double flatness() const { return flatness_; }
 
     /// Starts a new shape.
     void Clear();
@@ -75,12 +84,15 @@ private:
     /// on the circle of radius r around centre (the radius AddStroke set the step for).
     void Arc(DevicePoint centre, DevicePoint from, double angle, double r);
     double ArcStep(double r) const;
+    /// Half a circle at the stroke's end, from the left of its last piece, round the end.
+    void Cap(DevicePoint centre, DevicePoint from);
 
     void AddEdge(DevicePoint a, DevicePoint b, int stripTop, int stripBottom);
     void AccumulateEdge(double xa, double ya, double xb, double yb, double dir, int stripTop,
                         int stripBottom);
 
     int width_ = 0, top_ = 0, bottom_ = 0;
+    double flatness_ = kFlatness;
 
     std::vector<DevicePoint> points_;
     std::vector<size_t> contourEnds_;
@@ -90,6 +102,10 @@ private:
     double arcRadius_ = 0;  ///< the radius the arc step below is for
     double arcStep_ = 1;    ///< the angle one corner of an arc of that radius spans
     double arcStepCos_ = 1;
+    // Half a circle of that radius: its corners, and the turn and the distance from the centre
+    // from one to the next, worked out once for every cap.
+    int capCorners_ = 0;
+    double capCos_ = 1, capSin_ = 0, capOutside_ = 0;
 
     // Sweeping.
     int left_ = 0;       ///< the picture column of the buffer's first column

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "render/sway_frame.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
+
+#include "render/raster_threads.h"
 
 namespace {
 
@@ -53,48 +57,79 @@ void SwayFrame(const PassPicture& still, double strength, double phase, PassPict
     frame.elements.assign(still.elements.begin(), still.elements.end());
     if (strength == 0) return;
 
-    // A branch's stroke comes before its children's and its leaves, so one walk in drawing
-    // order finds every parent placed before its children. Kept from frame to frame.
-    thread_local std::vector<Placement> placed;
+    // Each branch's own turn, on every core: the sines are most of the work.
+    thread_local std::vector<Placement> kept;  // kept from frame to frame
+    std::vector<Placement>& placed = kept;     // the pool's threads see this thread's list
     const size_t count = still.operations.size();
     placed.assign(count, Placement{});
+    const int pieces = static_cast<int>(
+        std::min<size_t>(static_cast<size_t>(RasterThreadCount()) * 4, count / 1024 + 1));
+    auto piece = [&](int k) {
+        return std::pair<size_t, size_t>{count * k / pieces, count * (k + 1) / pieces};
+    };
+    ParallelFor(pieces, [&](int k) {
+        const auto [first, end] = piece(k);
+        for (size_t i = first; i < end; ++i) {
+            const DrawOperation& op = still.operations[i];
+            if (op.kind != DrawOperation::Kind::Path || static_cast<size_t>(op.branch) != i ||
+                op.elementCount == 0)
+                continue;
+            const double a = SwayAngle(op.branch, op.depth, strength, phase);
+            placed[i].c = std::cos(a);
+            placed[i].s = std::sin(a);
+        }
+    });
+
+    // The branch turns about its base, then goes where its parent's turn takes it. A branch's
+    // stroke comes before its children's and its leaves, so one walk in drawing order finds
+    // every parent placed before its children.
     auto placementOf = [&](int32_t branch) -> const Placement* {
         return branch >= 0 && static_cast<size_t>(branch) < count ? &placed[branch] : nullptr;
     };
-
     for (size_t i = 0; i < count; ++i) {
         const DrawOperation& op = still.operations[i];
-        DrawOperation& moved = frame.operations[i];
-        if (op.kind == DrawOperation::Kind::Path) {
-            if (static_cast<size_t>(op.branch) != i || op.elementCount == 0) continue;
-            // The branch turns about its base, then goes where its parent's turn takes it.
-            const PointF base = still.elements[op.firstElement].points[0];
-            const double a = SwayAngle(op.branch, op.depth, strength, phase);
-            const double c = std::cos(a), s = std::sin(a);
-            Placement own{c, s, base.X - (c * base.X - s * base.Y),
-                          base.Y - (s * base.X + c * base.Y)};
-            if (const Placement* parent = placementOf(op.parent)) {
-                const Placement& p = *parent;
-                own = {p.c * c - p.s * s, p.s * c + p.c * s, p.c * own.tx - p.s * own.ty + p.tx,
-                       p.s * own.tx + p.c * own.ty + p.ty};
-            }
-            placed[i] = own;
-            for (uint32_t e = op.firstElement; e < op.firstElement + op.elementCount; ++e) {
-                Path::Element& element = frame.elements[e];
-                const int points = element.kind == Path::Kind::CurveTo ? 3 : 1;
-                for (int k = 0; k < points; ++k) element.points[k] = own.Apply(element.points[k]);
-            }
-        } else if (const Placement* p = placementOf(op.branch)) {
-            // A leaf or a flower keeps its size and moves with its branch's tip, by whole
-            // quarter pixels: the few places within a pixel it can then take keep the sprites
-            // the rasteriser paints leaves from (leaf_sprites.h) few, made once and reused.
-            const PointF centre{(op.rect.Left + op.rect.Right) / 2,
-                                (op.rect.Top + op.rect.Bottom) / 2};
-            const PointF to = p->Apply(centre);
-            const float dx = std::nearbyint((to.X - centre.X) * 4) / 4;
-            const float dy = std::nearbyint((to.Y - centre.Y) * 4) / 4;
-            moved.rect = {op.rect.Left + dx, op.rect.Top + dy, op.rect.Right + dx,
-                          op.rect.Bottom + dy};
+        if (op.kind != DrawOperation::Kind::Path || static_cast<size_t>(op.branch) != i ||
+            op.elementCount == 0)
+            continue;
+        const PointF base = still.elements[op.firstElement].points[0];
+        const double c = placed[i].c, s = placed[i].s;
+        Placement own{c, s, base.X - (c * base.X - s * base.Y), base.Y - (s * base.X + c * base.Y)};
+        if (const Placement* parent = placementOf(op.parent)) {
+            const Placement& p = *parent;
+            own = {p.c * c - p.s * s, p.s * c + p.c * s, p.c * own.tx - p.s * own.ty + p.tx,
+                   p.s * own.tx + p.c * own.ty + p.ty};
         }
+        placed[i] = own;
     }
+
+    // Every point moved with its branch, on every core.
+    ParallelFor(pieces, [&](int k) {
+        const auto [first, end] = piece(k);
+        for (size_t i = first; i < end; ++i) {
+            const DrawOperation& op = still.operations[i];
+            DrawOperation& moved = frame.operations[i];
+            if (op.kind == DrawOperation::Kind::Path) {
+                if (static_cast<size_t>(op.branch) != i || op.elementCount == 0) continue;
+                const Placement& own = placed[i];
+                for (uint32_t e = op.firstElement; e < op.firstElement + op.elementCount; ++e) {
+                    Path::Element& element = frame.elements[e];
+                    const int points = element.kind == Path::Kind::CurveTo ? 3 : 1;
+                    for (int j = 0; j < points; ++j)
+                        element.points[j] = own.Apply(element.points[j]);
+                }
+            } else if (const Placement* p = placementOf(op.branch)) {
+                // A leaf or a flower keeps its size and moves with its branch's tip, by whole
+                // quarter pixels: the few places within a pixel it can then take keep the
+                // sprites the rasteriser paints leaves from (leaf_sprites.h) few, made once and
+                // reused.
+                const PointF centre{(op.rect.Left + op.rect.Right) / 2,
+                                    (op.rect.Top + op.rect.Bottom) / 2};
+                const PointF to = p->Apply(centre);
+                const float dx = std::nearbyint((to.X - centre.X) * 4) / 4;
+                const float dy = std::nearbyint((to.Y - centre.Y) * 4) / 4;
+                moved.rect = {op.rect.Left + dx, op.rect.Top + dy, op.rect.Right + dx,
+                              op.rect.Bottom + dy};
+            }
+        }
+    });
 }

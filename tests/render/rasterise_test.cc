@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "render/raster_threads.h"
+#include "render/sway_frame.h"
 #include "support/picture_difference.h"
 #include "support/supersampled_reference.h"
 #include "tree/presets.h"
@@ -107,6 +108,23 @@ TEST_P(RasterQuality, IsNoWorseThanQPainterAgainstASupersampledReference) {
     Look(ours, s, "ours");
     Look(plain, s, "qpainter");
     Look(reference, s, "reference");
+}
+
+// A frame of the tree in the wind is drawn with coarser corners, as a picture that is gone at the
+// next frame; it too stays as near the true coverage as QPainter's drawing of that frame.
+TEST_P(RasterQuality, AFrameInTheWindIsNoWorseThanQPainter) {
+    const Scene& s = GetParam();
+    PassPicture frame;
+    SwayFrame(Picture(s), 2, 0.3, frame);
+    RasterOptions options{s.scale, std::nullopt};
+    options.moving = true;
+    const QImage reference = SupersampledReference(frame, options);
+    const RasterError a = ErrorAgainst(Rasterise(frame, options), reference);
+    const RasterError b = ErrorAgainst(RasterisePlain(frame, options), reference);
+    EXPECT_LE(a.mean, b.mean);
+    EXPECT_LE(a.p999, b.p999);
+    RecordProperty("mean_ours", std::to_string(a.mean));
+    RecordProperty("mean_qpainter", std::to_string(b.mean));
 }
 
 INSTANTIATE_TEST_SUITE_P(
