@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 
 #include "render_fixture.h"
+#include "support/run_program.h"
 
 namespace {
 
@@ -36,21 +36,21 @@ FullDiskRun OnFullDisk(const QString& folder, const QString& earlier, const QStr
     FullDiskRun r;
     const QString unshare = QStandardPaths::findExecutable("unshare");
     if (unshare.isEmpty()) return r;
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", folder);
-    p.setProcessEnvironment(env);
-    p.start(unshare, QStringList{"--user", "--map-root-user", "--mount", "sh", "-c", kScript, "sh",
-                                 folder, earlier, RendererPath()} +
-                         args);
-    if (!p.waitForFinished(60000) || p.exitCode() == 97) return r;
-    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    ProgramSetting setting;
+    setting.environment = {"HOME=" + folder};
+    const ProgramRun p = RunProgram(unshare,
+                                    QStringList{"--user", "--map-root-user", "--mount", "sh", "-c",
+                                                kScript, "sh", folder, earlier, RendererPath()} +
+                                        args,
+                                    setting);
+    if (!p.finished || p.status == 97) return r;
+    const QString out = QString::fromUtf8(p.out);
     const qsizetype at = out.lastIndexOf("status=");
     if (at < 0) return r;
     r.ran = true;
     r.status = out.mid(at + 7, out.indexOf('\n', at) - at - 7).toInt();
     r.after = out.mid(out.indexOf('\n', at) + 1);
-    r.err = QString::fromUtf8(p.readAllStandardError());
+    r.err = QString::fromUtf8(p.err);
     return r;
 }
 
@@ -83,18 +83,23 @@ TEST_F(RenderTest, AFullDiskIsReportedAndKeepsTheEarlierFile) {
 
 TEST_F(RenderTest, TooLittleMemoryForThePictureIsReported) {
     for (const char* file : {"m.png", "m.tif", "m.gif", "m.svg"}) {
-        QProcess p;
+        ProgramSetting setting;
+        setting.timeoutMs = 120000;
         // 8000 x 8000 pixels take 256 MB before any copy; the address space is held to 400 MB.
-        p.start("sh", {"-c", "ulimit -v 400000 && exec \"$0\" \"$@\"", RendererPath(), "--defaults",
-                       "--seed", "1", "--size", "8000x8000", "-o", Path(file)});
-        ASSERT_TRUE(p.waitForFinished(120000));
-        const QString err = QString::fromUtf8(p.readAllStandardError());
+        const ProgramRun p =
+            RunProgram("sh",
+                       {"-c", "ulimit -v 400000 && exec \"$0\" \"$@\"", RendererPath(),
+                        "--defaults", "--seed", "1", "--size", "8000x8000", "-o", Path(file)},
+                       setting);
+        const QString err = QString::fromUtf8(p.err);
+        // A sanitizer that cannot map its shadow memory may end by a signal.
         if (err.contains("Sanitizer")) GTEST_SKIP() << "a sanitizer needs more address space";
+        ASSERT_TRUE(p.finished) << qPrintable(err);
         if (QByteArray(file).endsWith(".svg")) {
-            EXPECT_EQ(p.exitCode(), 0) << "an SVG holds no pixels: " << qPrintable(err);
+            EXPECT_EQ(p.status, 0) << "an SVG holds no pixels: " << qPrintable(err);
             continue;
         }
-        EXPECT_EQ(p.exitCode(), 1) << file;
+        EXPECT_EQ(p.status, 1) << file;
         EXPECT_TRUE(err.startsWith("sylvanor-render: Cannot save \"" + Path(file) + "\": "))
             << qPrintable(err);
         EXPECT_TRUE(err.contains("memory")) << qPrintable(err);

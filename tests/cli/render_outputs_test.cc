@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTextStream>
 #include <algorithm>
@@ -19,6 +18,7 @@
 #include "cli/render_command.h"
 #include "render_fixture.h"
 #include "store/settings_store.h"
+#include "support/run_program.h"
 
 namespace {
 
@@ -60,17 +60,16 @@ void WriteFile(const QString& path, const QByteArray& text) {
 
 TEST_F(RenderTest, StandardOutputCarriesATransparentPng) {
     // The real program: standard output must hold the PNG and nothing else.
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", dir.path());
-    env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
-    p.setProcessEnvironment(env);
-    p.start(RendererPath(), {"--defaults", "--seed", "7", "--size", "1920x1080", "--background",
-                             "none", "-o", "-"});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    EXPECT_TRUE(p.readAllStandardError().isEmpty());
-    const QImage png = QImage::fromData(p.readAllStandardOutput(), "PNG");
+    ProgramSetting setting;
+    setting.environment = {"HOME=" + dir.path(), "XDG_CONFIG_HOME=" + dir.filePath("config")};
+    const ProgramRun p = RunProgram(
+        RendererPath(),
+        {"--defaults", "--seed", "7", "--size", "1920x1080", "--background", "none", "-o", "-"},
+        setting);
+    ASSERT_TRUE(p.finished);
+    EXPECT_EQ(p.status, 0) << p.err.toStdString();
+    EXPECT_TRUE(p.err.isEmpty());
+    const QImage png = QImage::fromData(p.out, "PNG");
     ASSERT_EQ(png.size(), QSize(1920, 1080));
     const QImage argb = png.convertToFormat(QImage::Format_ARGB32);
     for (const QPoint corner : {QPoint(0, 0), QPoint(1919, 0), QPoint(0, 1079), QPoint(1919, 1079)})
@@ -275,36 +274,43 @@ TEST_F(RenderTest, TheProgressLineIsClearedBeforeEachName) {
 // that cannot be written is a failure, and --recipe reads standard input.
 TEST_F(RenderTest, PipesDevicesAndAFullStandardOutput) {
     const QString fifo = Path("fifo");
-    ASSERT_EQ(QProcess::execute("mkfifo", {fifo}), 0);
-    QProcess reader;
-    reader.setStandardOutputFile(Path("from-fifo.png"));
-    reader.start("cat", {fifo});
-    ASSERT_TRUE(reader.waitForStarted());
-    QProcess writer;
-    writer.start(RendererPath(), {"--defaults", "--seed", "2", "-o", fifo, "--format", "png"});
-    ASSERT_TRUE(writer.waitForFinished(60000));
-    EXPECT_EQ(writer.exitCode(), 0) << writer.readAllStandardError().toStdString();
-    ASSERT_TRUE(reader.waitForFinished(60000));
+    ASSERT_EQ(RunProgram("mkfifo", {fifo}).status, 0);
+    // The reader must be there while the renderer writes, so one shell runs both. A renderer
+    // that never opened the pipe would leave the reader waiting for a writer: it is stopped.
+    static const char kThroughFifo[] = R"(
+        cat "$1" > "$2" & reader=$!
+        "$0" --defaults --seed 2 -o "$1" --format png
+        status=$?
+        [ "$status" -eq 0 ] || kill "$reader"
+        wait "$reader"
+        exit "$status"
+    )";
+    ProgramSetting both;
+    both.timeoutMs = 120000;
+    const ProgramRun writer =
+        RunProgram("sh", {"-c", kThroughFifo, RendererPath(), fifo, Path("from-fifo.png")}, both);
+    ASSERT_TRUE(writer.finished);
+    EXPECT_EQ(writer.status, 0) << writer.err.toStdString();
     EXPECT_TRUE(QFileInfo(fifo).isSymLink() || !QFileInfo(fifo).isFile()) << "still a FIFO";
     EXPECT_TRUE(Contents("from-fifo.png").startsWith("\x89PNG"));
 
     for (const QStringList& args :
          {QStringList{"--version"}, QStringList{"--list"}, QStringList{"--help"},
           QStringList{"--defaults", "--seed", "2", "-o", Path("named.png")}}) {
-        QProcess full;
-        full.setStandardOutputFile("/dev/full");
-        full.start(RendererPath(), args);
-        ASSERT_TRUE(full.waitForFinished(60000));
-        EXPECT_EQ(full.exitCode(), 1) << qPrintable(args.join(' '));
-        EXPECT_TRUE(full.readAllStandardError().contains("write error"))
-            << qPrintable(args.join(' '));
+        ProgramSetting full;
+        full.output = "/dev/full";
+        const ProgramRun r = RunProgram(RendererPath(), args, full);
+        ASSERT_TRUE(r.finished);
+        EXPECT_EQ(r.status, 1) << qPrintable(args.join(' '));
+        EXPECT_TRUE(r.err.contains("write error")) << qPrintable(args.join(' '));
     }
 
-    QProcess piped;
-    piped.setStandardInputFile(Path("from-fifo.png"));
-    piped.start(RendererPath(), {"--recipe", "-", "-o", Path("again.png")});
-    ASSERT_TRUE(piped.waitForFinished(60000));
-    EXPECT_EQ(piped.exitCode(), 0) << piped.readAllStandardError().toStdString();
+    ProgramSetting fromFile;
+    fromFile.input = Path("from-fifo.png");
+    const ProgramRun piped =
+        RunProgram(RendererPath(), {"--recipe", "-", "-o", Path("again.png")}, fromFile);
+    ASSERT_TRUE(piped.finished);
+    EXPECT_EQ(piped.status, 0) << piped.err.toStdString();
     EXPECT_EQ(Picture("again.png"), Picture("from-fifo.png"));
 }
 
@@ -312,15 +318,15 @@ TEST_F(RenderTest, PipesDevicesAndAFullStandardOutput) {
 TEST_F(RenderTest, FileNamesThatAreNotUtf8KeepTheirBytes) {
     const std::string folder = dir.path().toStdString();
     const std::string name = folder + "/bad\xff.png";
-    QProcess p;
-    p.start("sh",
-            {"-c",
-             "cd \"$1\" && \"$0\" --defaults --seed 1 --size 40x30 -o \"$(printf 'bad\\377.png')\""
-             " && \"$0\" --recipe \"$(printf 'bad\\377.png')\" -o again.png",
-             RendererPath(), dir.path()});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    EXPECT_EQ(p.readAllStandardOutput().toStdString(), "bad\xff.png\nagain.png\n");
+    const ProgramRun p = RunProgram(
+        "sh",
+        {"-c",
+         "cd \"$1\" && \"$0\" --defaults --seed 1 --size 40x30 -o \"$(printf 'bad\\377.png')\""
+         " && \"$0\" --recipe \"$(printf 'bad\\377.png')\" -o again.png",
+         RendererPath(), dir.path()});
+    ASSERT_TRUE(p.finished);
+    EXPECT_EQ(p.status, 0) << p.err.toStdString();
+    EXPECT_EQ(p.out.toStdString(), "bad\xff.png\nagain.png\n");
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         names.push_back(entry.path().filename().string());

@@ -4,11 +4,11 @@
 // holds is looked at with poppler's tools, not with our own reader.
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
 #include "render_fixture.h"
+#include "support/run_program.h"
 
 namespace {
 
@@ -21,11 +21,10 @@ QString Missing(const QStringList& tools) {
 }
 
 QString Poppler(const QString& tool, const QStringList& arguments) {
-    QProcess process;
-    process.start(tool, arguments);
-    EXPECT_TRUE(process.waitForFinished(60000)) << tool.toStdString();
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    return QString::fromUtf8(process.readAllStandardOutput());
+    const ProgramRun run = RunProgram(tool, arguments);
+    EXPECT_TRUE(run.finished) << tool.toStdString();
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    return QString::fromUtf8(run.out);
 }
 
 /// The page size pdfinfo gives: "300 x 226".

@@ -9,7 +9,6 @@
 #include <QImage>
 #include <QImageReader>
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <memory>
@@ -19,6 +18,7 @@
 #include "forms/option_form.h"
 #include "forms/save_dialog.h"
 #include "forms_fixture.h"
+#include "support/run_program.h"
 #include "tree/recipe_text.h"
 
 namespace {
@@ -265,12 +265,12 @@ TEST_F(ImageExport, TheExportedPictureHoldsTheRecipeOfTheTreeShownAndTheRenderer
     ASSERT_EQ(ReadPictureRecipe(path, kept), "");
     EXPECT_EQ(RecipeText(kept), RecipeText(window->TreeRecipe()));
 
-    QProcess renderer;
     const QString again = folder.filePath(QStringLiteral("again.png"));
-    renderer.start(QStringLiteral(SYLVANOR_TEST_BUILD_DIR "/src/sylvanor-render"),
+    const ProgramRun renderer =
+        RunProgram(QStringLiteral(SYLVANOR_TEST_BUILD_DIR "/src/sylvanor-render"),
                    {"--recipe", path, "-o", again});
-    ASSERT_TRUE(renderer.waitForFinished(60000));
-    ASSERT_EQ(renderer.exitCode(), 0) << renderer.readAllStandardError().toStdString();
+    ASSERT_TRUE(renderer.finished);
+    ASSERT_EQ(renderer.status, 0) << renderer.err.toStdString();
     EXPECT_EQ(QImage(again).convertToFormat(QImage::Format_RGB32),
               QImage(path).convertToFormat(QImage::Format_RGB32));
 }

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "support/run_program.h"
 #include "support/virtual_display.h"
 
 namespace {
@@ -23,17 +24,15 @@ struct Ran {
     QString out;  ///< standard output and error together
 };
 
-Ran RunProgram(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(program, args);
+Ran RunMerged(const QString& program, const QStringList& args) {
+    ProgramSetting setting;
+    setting.errorToOutput = true;
+    setting.timeoutMs = 120000;
+    const ProgramRun run = RunProgram(program, args, setting);
     Ran r;
-    if (!p.waitForFinished(120000)) {
-        r.out = "did not finish: " + program;
-        return r;
-    }
-    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAll());
+    r.status = run.status;
+    r.out = QString::fromUtf8(run.out);
+    if (!run.finished) r.out.prepend("did not end by itself in time: " + program + "\n");
     return r;
 }
 
@@ -41,8 +40,8 @@ class Installed : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         prefix = std::make_unique<QTemporaryDir>();
-        installed = RunProgram(QStringLiteral(SYLVANOR_TEST_CMAKE),
-                               {"--install", SYLVANOR_TEST_BUILD_DIR, "--prefix", prefix->path()});
+        installed = RunMerged(QStringLiteral(SYLVANOR_TEST_CMAKE),
+                              {"--install", SYLVANOR_TEST_BUILD_DIR, "--prefix", prefix->path()});
     }
     static void TearDownTestSuite() { prefix.reset(); }
     void SetUp() override { ASSERT_EQ(installed.status, 0) << qPrintable(installed.out); }
@@ -80,7 +79,7 @@ TEST_F(Installed, EverythingIsWhereTheDesktopLooks) {
     ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
     EXPECT_TRUE(svg.readAll().contains("<svg xmlns=\"http://www.w3.org/2000/svg\""));
 
-    const Ran version = RunProgram(Under("bin/sylvanor-render"), {"--version"});
+    const Ran version = RunMerged(Under("bin/sylvanor-render"), {"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "sylvanor-render " SYLVANOR_VERSION "\n");
 }
@@ -94,7 +93,7 @@ TEST_F(Installed, DesktopEntryNamesTheProgramAndPassesItsValidator) {
     EXPECT_TRUE(text.contains(QString("\nIcon=%1\n").arg(kId)));
     const QString validator = Tool("desktop-file-validate");
     if (validator.isEmpty()) GTEST_SKIP() << "desktop-file-validate is not installed";
-    const Ran r = RunProgram(validator, {entry});
+    const Ran r = RunMerged(validator, {entry});
     EXPECT_EQ(r.status, 0) << qPrintable(r.out);
     EXPECT_EQ(r.out, QString()) << "no hints either";
 }
@@ -102,9 +101,8 @@ TEST_F(Installed, DesktopEntryNamesTheProgramAndPassesItsValidator) {
 TEST_F(Installed, MetainfoPassesItsValidator) {
     const QString validator = Tool("appstreamcli");
     if (validator.isEmpty()) GTEST_SKIP() << "appstreamcli is not installed";
-    const Ran r =
-        RunProgram(validator, {"validate", "--pedantic", "--no-net", "--explain",
-                               Under(QString("share/metainfo/%1.metainfo.xml").arg(kId))});
+    const Ran r = RunMerged(validator, {"validate", "--pedantic", "--no-net", "--explain",
+                                        Under(QString("share/metainfo/%1.metainfo.xml").arg(kId))});
     EXPECT_EQ(r.status, 0) << qPrintable(r.out);
     // A hint, even a pedantic one, is counted on the closing line ("successful: pedantic: 1").
     EXPECT_TRUE(r.out.trimmed().endsWith("Validation was successful.")) << qPrintable(r.out);
@@ -114,16 +112,14 @@ TEST_F(Installed, ManualPagesFormatWithoutWarnings) {
     const QString man = Tool("man");
     if (man.isEmpty()) GTEST_SKIP() << "man is not installed";
     for (const char* page : {"sylvanor.1", "sylvanor-render.1"}) {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::SeparateChannels);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("MANWIDTH", "80");
-        p.setProcessEnvironment(env);
-        p.start(man, {"--warnings", "-l", Under(QString("share/man/man1/") + page)});
-        ASSERT_TRUE(p.waitForFinished(60000));
-        EXPECT_EQ(p.exitCode(), 0) << page;
-        EXPECT_EQ(p.readAllStandardError(), QByteArray()) << page;
-        EXPECT_TRUE(p.readAllStandardOutput().contains("NAME")) << page;
+        ProgramSetting setting;
+        setting.environment = {"MANWIDTH=80"};
+        const ProgramRun p = RunProgram(
+            man, {"--warnings", "-l", Under(QString("share/man/man1/") + page)}, setting);
+        ASSERT_TRUE(p.finished);
+        EXPECT_EQ(p.status, 0) << page;
+        EXPECT_EQ(p.err, QByteArray()) << page;
+        EXPECT_TRUE(p.out.contains("NAME")) << page;
     }
 }
 
@@ -142,6 +138,8 @@ TEST_F(Installed, StartsFromTheDesktopEntryWithItsIcon) {
     const VirtualDisplay display("1024x768x24");
     ASSERT_TRUE(display.started()) << display.problem().toStdString();
     QTemporaryDir home;
+    // The window the script starts keeps the script's output open until it has gone; RunProgram
+    // would wait for that, QProcess only for the script.
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", home.path());
@@ -168,18 +166,15 @@ TEST_F(Installed, WithoutADisplayTheProgramSaysSoInOneLine) {
         {":4711", "could not connect to display :4711"},
     };
     for (const auto& c : cases) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
-        if (c.display) env.insert("DISPLAY", c.display);
         QTemporaryDir home;
-        env.insert("HOME", home.path());
-        p.setProcessEnvironment(env);
-        p.start(Under("bin/sylvanor"), {});
-        ASSERT_TRUE(p.waitForFinished(60000));
-        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(p.exitCode(), 1);
-        const QString err = QString::fromUtf8(p.readAllStandardError());
+        // env takes the display's variables out, then sets what the case gives.
+        QStringList args{"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "QT_QPA_PLATFORM"};
+        if (c.display) args << QStringLiteral("DISPLAY=") + c.display;
+        args << "HOME=" + home.path() << Under("bin/sylvanor");
+        const ProgramRun p = RunProgram("env", args);
+        ASSERT_TRUE(p.finished) << "ended by a signal or did not end";
+        EXPECT_EQ(p.status, 1);
+        const QString err = QString::fromUtf8(p.err);
         EXPECT_TRUE(err.startsWith("sylvanor: cannot show the window: ")) << qPrintable(err);
         EXPECT_TRUE(err.contains(c.reason)) << qPrintable(err);
         EXPECT_EQ(err.count('\n'), 1) << qPrintable(err);

@@ -58,7 +58,10 @@ ProgramRun RunProgram(const QString& program, const QStringList& arguments,
     else
         posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                          0644);
-    posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
+    if (setting.errorToOutput)
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    else
+        posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
 
     pid_t pid = -1;
     std::vector<char*> argPointers = Pointers(argv);

@@ -21,6 +21,8 @@ struct ProgramSetting {
     QString input;            ///< a file for standard input; /dev/null when empty
     QString output;           ///< a file for standard output; collected in `out` when empty
     int timeoutMs = 60000;    ///< killed after this
+    /// Standard error goes where standard output does, in the order written; `err` stays empty.
+    bool errorToOutput = false;
 };
 
 /// Runs program (a path, or a name looked up on PATH) with the arguments and waits for it.
