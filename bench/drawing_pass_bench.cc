@@ -63,6 +63,26 @@ void ImagePass(benchmark::State& state, Scene (*make)(), double ratio) {
     }
 }
 
+/// The same as a window draws after a change: every pass goes on from where the generator was
+/// left, so each is a new tree of the same shape, whose random angles the engine has not met
+/// and whose strokes repeat only the shapes new trees share with the ones before.
+void ImagePassFreshSeeds(benchmark::State& state, Scene (*make)(), double ratio) {
+    const Scene scene = make();
+    PictureRecorder recorder;
+    QImage image;
+    RasterOptions options;
+    options.scale = ratio;
+    PassRecipe recipe{scene.params, scene.settings, scene.window, scene.seed, 0xFFFFFFFF};
+    WorkOutPass(recipe, recorder);
+    RasteriseInto(recorder.picture(), options, image);
+    for (auto _ : state) {
+        recipe.startState = RandomState();
+        WorkOutPass(recipe, recorder);
+        RasteriseInto(recorder.picture(), options, image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
 /// The reference: the same operations replayed the plain way, one painter, one path per stroke,
 /// one ellipse per leaf, one thread. The paths are built before the timing, so what is timed is
 /// QPainter's stroking, scan conversion and blending alone.
@@ -147,6 +167,9 @@ SCENE_BENCHMARK(ImagePass, Default800x600, DefaultScene, 1.0);
 SCENE_BENCHMARK(ImagePass, PresetD800x600, PresetDScene, 1.0);
 SCENE_BENCHMARK(ImagePass, TwelveLevels1920x1080, TwelveLevelsFullHdScene, 1.0);
 SCENE_BENCHMARK(ImagePass, TwelveLevels1920x1080x2, TwelveLevelsFullHdScene, 2.0);
+SCENE_BENCHMARK(ImagePassFreshSeeds, TwelveLevels1920x1080, TwelveLevelsFullHdScene, 1.0);
+SCENE_BENCHMARK(ImagePassFreshSeeds, TwelveLevels1920x1080x2, TwelveLevelsFullHdScene, 2.0);
+SCENE_BENCHMARK(ImagePassFreshSeeds, PresetD800x600, PresetDScene, 1.0);
 SCENE_BENCHMARK(ImagePass, ThreeBranches1920x1080, ThreeBranchesFullHdScene, 1.0);
 SCENE_BENCHMARK(ImagePass, PresetDTwelveLevels800x600, PresetDTwelveLevelsScene, 1.0);
 SCENE_BENCHMARK(ImagePass, VastLeaves800x600, VastLeavesScene, 1.0);

@@ -37,15 +37,28 @@ struct Placement {
     }
 };
 
-}  // namespace
+/// The slowest sine, the whole tree's lean, at one depth: the same for every branch there.
+double Lean(double t, int32_t depth) { return std::sin(t - 0.35 * depth); }
 
-double SwayAngle(int32_t branch, int32_t depth, double strength, double phase) {
+/// The share of the loop as an angle.
+double LoopAngle(double phase) { return kTwoPi * (phase - std::floor(phase)); }
+
+/// The angle of a branch from its lean.
+double Angle(int32_t branch, int32_t depth, double strength, double t, double lean) {
     const uint32_t b = static_cast<uint32_t>(branch);
-    const double t = kTwoPi * (phase - std::floor(phase));
-    const double lean = std::sin(t - 0.35 * depth);
     const double gust = std::sin(2 * t + kTwoPi * Scatter(2 * b));
     const double flutter = std::sin(5 * t + kTwoPi * Scatter(2 * b + 1));
     return strength * kAnglePerLevel * (depth + 1) * (0.65 * lean + 0.25 * gust + 0.1 * flutter);
+}
+
+/// The depths whose lean is kept in a table; deeper branches work theirs out.
+constexpr int32_t kLeanDepths = 64;
+
+}  // namespace
+
+double SwayAngle(int32_t branch, int32_t depth, double strength, double phase) {
+    const double t = LoopAngle(phase);
+    return Angle(branch, depth, strength, t, Lean(t, depth));
 }
 
 void SwayFrame(const PassPicture& still, double strength, double phase, PassPicture& frame) {
@@ -67,6 +80,9 @@ void SwayFrame(const PassPicture& still, double strength, double phase, PassPict
     auto piece = [&](int k) {
         return std::pair<size_t, size_t>{count * k / pieces, count * (k + 1) / pieces};
     };
+    const double t = LoopAngle(phase);
+    double leans[kLeanDepths];
+    for (int32_t depth = 0; depth < kLeanDepths; ++depth) leans[depth] = Lean(t, depth);
     ParallelFor(pieces, [&](int k) {
         const auto [first, end] = piece(k);
         for (size_t i = first; i < end; ++i) {
@@ -74,7 +90,9 @@ void SwayFrame(const PassPicture& still, double strength, double phase, PassPict
             if (op.kind != DrawOperation::Kind::Path || static_cast<size_t>(op.branch) != i ||
                 op.elementCount == 0)
                 continue;
-            const double a = SwayAngle(op.branch, op.depth, strength, phase);
+            const double lean =
+                op.depth >= 0 && op.depth < kLeanDepths ? leans[op.depth] : Lean(t, op.depth);
+            const double a = Angle(op.branch, op.depth, strength, t, lean);
             placed[i].c = std::cos(a);
             placed[i].s = std::sin(a);
         }
