@@ -100,9 +100,21 @@ ProgramRun RunProgram(const QString& program, const QStringList& arguments,
     if (outPipe[0] >= 0) close(outPipe[0]);
     if (spawned != 0) return run;
 
-    if (timedOut) kill(pid, SIGKILL);
+    // A child that closed its output may still run: it too is given until the deadline.
     int wstatus = 0;
-    while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+    pid_t waited = 0;
+    while (!timedOut && (waited = waitpid(pid, &wstatus, WNOHANG)) == 0) {
+        if (deadline.hasExpired())
+            timedOut = true;
+        else
+            usleep(2000);
+    }
+    if (timedOut) {
+        kill(pid, SIGKILL);
+        while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+        }
+    } else if (waited < 0) {
+        return run;
     }
     run.finished = !timedOut && WIFEXITED(wstatus);
     if (run.finished) run.status = WEXITSTATUS(wstatus);
