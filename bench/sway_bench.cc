@@ -17,6 +17,8 @@ void SwayFrame(benchmark::State& state, Scene (*make)(), double ratio) {
     RasterOptions options;
     options.scale = ratio;
     options.moving = true;  // as the window draws its frames
+    DrawnRows drawn;
+    options.drawnRows = &drawn;
     SwayFrame(still, 1, 0, frame);
     RasteriseInto(frame, options, image);
     // Frames at 60 a second of a three-second loop, as 普通 blows.

@@ -140,6 +140,7 @@ const QImage& PassRunner::WindImage(double devicePixelRatio, double strength, do
     RasterOptions options;
     options.scale = devicePixelRatio;
     options.moving = strength != 0;
+    options.drawnRows = &windRows;  // a frame clears only the rows the one before it drew
     if (!RasteriseInto(windFrame, options, windImage)) windImage = QImage();
     windImage.setDevicePixelRatio(devicePixelRatio);
     ++counts.windFrames;

@@ -22,6 +22,7 @@
 #include "app/pass_counts.h"
 #include "app/shown_state.h"
 #include "render/pass_picture.h"
+#include "render/rasterise.h"
 #include "tree/pass_recipe.h"
 
 class PassRunner : public QObject {
@@ -117,6 +118,7 @@ private:
     Cached cache[2];
     PassPicture windFrame;  ///< the wind's frame of the picture shown, its memory kept
     QImage windImage;
+    DrawnRows windRows;  ///< what windImage holds from the last frame
     std::optional<PassRecipe> seen;
     ShownState state_;
     double lastRatio = 1;  ///< the screen's pixel ratio at the last pass

@@ -376,14 +376,24 @@ bool RasteriseInto(const PassPicture& picture, const RasterOptions& options, QIm
         image = QImage();
         return false;
     }
-    if (image.size() != size || image.format() != QImage::Format_ARGB32_Premultiplied ||
-        image.isDetached() == false)
-        image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    const bool reused = image.size() == size &&
+                        image.format() == QImage::Format_ARGB32_Premultiplied && image.isDetached();
+    if (!reused) image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    const DrawnRows drawnBefore = options.drawnRows ? *options.drawnRows : DrawnRows{};
+    if (options.drawnRows) *options.drawnRows = DrawnRows{};  // until this picture is finished
     if (image.isNull()) return false;
     image.setDevicePixelRatio(1);
 
     const uint32_t background =
         options.background ? *options.background : (picture.cleared ? picture.background : 0);
+    // The rows to clear: all of them, unless the image holds the last picture drawn into it on
+    // the same background, whose rows are known.
+    int clearTop = 0, clearBottom = size.height();
+    if (options.drawnRows && reused && drawnBefore.size == size &&
+        drawnBefore.background == background) {
+        clearTop = drawnBefore.top;
+        clearBottom = drawnBefore.bottom;
+    }
     const double scale = options.scale;
     const size_t n = picture.operations.size();
     const int threads = RasterThreadCount();
@@ -419,7 +429,8 @@ bool RasteriseInto(const PassPicture& picture, const RasterOptions& options, QIm
     ParallelFor(static_cast<int>(cuts.size()) - 1, [&](int band) {
         const int y0 = cuts[static_cast<size_t>(band)];
         const int y1 = cuts[static_cast<size_t>(band) + 1];
-        Fill(bits, stride, size.width(), y0, y1, background);
+        Fill(bits, stride, size.width(), std::max(y0, clearTop), std::min(y1, clearBottom),
+             background);
         BandPainter paint(bits, stride, size, y0, y1 - y0, picture, scale, options.moving);
         size_t seen = 0;
         for (size_t i = firstShown; i < n; i += prepared[i].count) {
@@ -430,7 +441,19 @@ bool RasteriseInto(const PassPicture& picture, const RasterOptions& options, QIm
             if (p.bottom >= y0 && p.top < y1) paint.Paint(picture.operations[i], p);
         }
     });
-    return !(options.stop && options.stop->load());
+    const bool stopped = options.stop && options.stop->load();
+    if (options.drawnRows && !stopped) {
+        // Every operation paints only within the rows it was placed in.
+        int top = size.height(), bottom = 0;
+        for (size_t i = firstShown; i < n; i += prepared[i].count) {
+            const Prepared& p = prepared[i];
+            if (p.way == Prepared::Way::Nothing || p.bottom < p.top) continue;
+            top = std::min(top, std::max(p.top, 0));
+            bottom = std::max(bottom, std::min(p.bottom + 1, size.height()));
+        }
+        *options.drawnRows = DrawnRows{size, background, top, std::max(top, bottom)};
+    }
+    return !stopped;
 }
 
 QImage Rasterise(const PassPicture& picture, const RasterOptions& options) {

@@ -19,6 +19,15 @@
 
 #include "render/pass_picture.h"
 
+/// What an image drawn picture after picture holds besides its background: the rows the last
+/// picture drawn into it reached. A window showing frame after frame of the wind keeps one
+/// beside its image, so that a frame clears only the rows the frame before it drew.
+struct DrawnRows {
+    QSize size;               ///< the image's size then; empty: nothing is known of the image
+    uint32_t background = 0;  ///< the ARGB colour every other row was cleared to
+    int top = 0, bottom = 0;  ///< rows top to bottom - 1 may hold more
+};
+
 struct RasterOptions {
     /// Device pixels per picture pixel: 2 draws the same tree twice as large and as sharp
     /// (strokes, leaves and coordinates scaled, nothing resampled). Must be above 0.
@@ -39,6 +48,11 @@ struct RasterOptions {
     /// Whether repeated leaves are painted from sprites kept from picture to picture
     /// (leaf_sprites.h).
     bool leafStamps = true;
+    /// When set, what the reused image holds from the last picture RasteriseInto drew into it
+    /// with this same record: only the rows that picture reached are cleared, the others
+    /// already holding the background. RasteriseInto brings it up to date. Nothing else may
+    /// write into the image's pixels in between.
+    DrawnRows* drawnRows = nullptr;
 };
 
 /// The picture's size in device pixels at a scale: each side times the scale, rounded up.

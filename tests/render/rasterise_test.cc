@@ -245,6 +245,46 @@ TEST(Rasterise, ATreeOfLeavesFarLargerThanThePictureIsDrawnAsItsLeastCoveringLea
     EXPECT_EQ(Rasterise(vast), Rasterise(Bounded(vast)));
 }
 
+// A window's frames go into one image, each clearing only the rows the frame before it drew:
+// every frame is the picture drawn afresh, also when the next tree is smaller, its background
+// another, or the frame before it was stopped.
+TEST(Rasterise, AnImageReusedFrameAfterFrameHoldsEachFrameAsDrawnAfresh) {
+    const PassPicture tall = Picture(Scene{"", TwelveLevels(), 1000, 900, 1});
+    TreeParameters small = Preset('B');
+    small.NB = 5;
+    const PassPicture low = Picture(Scene{"", small, 1000, 900, 1});
+    ASSERT_EQ(RasterSize(tall, 1), RasterSize(low, 1));
+
+    QImage image;
+    DrawnRows drawn;
+    PassPicture frame;
+    auto check = [&](const PassPicture& picture, std::optional<uint32_t> background,
+                     const char* what) {
+        RasterOptions options;
+        options.moving = true;
+        options.background = background;
+        const QImage fresh = Rasterise(picture, options);
+        options.drawnRows = &drawn;
+        ASSERT_TRUE(RasteriseInto(picture, options, image)) << what;
+        EXPECT_EQ(image, fresh) << what;
+    };
+    for (double phase : {0.0, 0.3, 0.7}) {
+        SwayFrame(tall, 2, phase, frame);
+        check(frame, std::nullopt, "the tall tree swaying");
+    }
+    EXPECT_LT(drawn.bottom - drawn.top, image.height()) << "a frame reaches only some rows";
+    check(low, std::nullopt, "a smaller tree");
+    check(tall, 0xFF336699u, "another background");
+    check(low, 0xFF336699u, "the smaller tree on it");
+
+    std::atomic<bool> stop{true};
+    RasterOptions stopped;
+    stopped.stop = &stop;
+    stopped.drawnRows = &drawn;
+    RasteriseInto(tall, stopped, image);
+    check(low, std::nullopt, "after a stopped picture");
+}
+
 TEST(ParallelFor, RunsEveryItemOnceAlsoWhenCalledFromSeveralThreads) {
     std::vector<std::atomic<int>> runs(400);
     std::thread other([&] { ParallelFor(200, [&](int i) { ++runs[i]; }); });
