@@ -101,8 +101,9 @@ void SwayFrame(const PassPicture& still, double strength, double phase, PassPict
     // The branch turns about its base, then goes where its parent's turn takes it. A branch's
     // stroke comes before its children's and its leaves, so one walk in drawing order finds
     // every parent placed before its children.
-    auto placementOf = [&](int32_t branch) -> const Placement* {
-        return branch >= 0 && static_cast<size_t>(branch) < count ? &placed[branch] : nullptr;
+    // Only an operation drawn before operation i is placed for it; any other is taken to stay.
+    auto placementOf = [&](int32_t branch, size_t i) -> const Placement* {
+        return branch >= 0 && static_cast<size_t>(branch) < i ? &placed[branch] : nullptr;
     };
     for (size_t i = 0; i < count; ++i) {
         const DrawOperation& op = still.operations[i];
@@ -112,7 +113,7 @@ void SwayFrame(const PassPicture& still, double strength, double phase, PassPict
         const PointF base = still.elements[op.firstElement].points[0];
         const double c = placed[i].c, s = placed[i].s;
         Placement own{c, s, base.X - (c * base.X - s * base.Y), base.Y - (s * base.X + c * base.Y)};
-        if (const Placement* parent = placementOf(op.parent)) {
+        if (const Placement* parent = placementOf(op.parent, i)) {
             const Placement& p = *parent;
             own = {p.c * c - p.s * s, p.s * c + p.c * s, p.c * own.tx - p.s * own.ty + p.tx,
                    p.s * own.tx + p.c * own.ty + p.ty};
@@ -135,7 +136,7 @@ void SwayFrame(const PassPicture& still, double strength, double phase, PassPict
                     for (int j = 0; j < points; ++j)
                         element.points[j] = own.Apply(element.points[j]);
                 }
-            } else if (const Placement* p = placementOf(op.branch)) {
+            } else if (const Placement* p = placementOf(op.branch, i)) {
                 // A leaf or a flower keeps its size and moves with its branch's tip, by whole
                 // quarter pixels: the few places within a pixel it can then take keep the
                 // sprites the rasteriser paints leaves from (leaf_sprites.h) few, made once and
