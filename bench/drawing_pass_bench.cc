@@ -47,40 +47,36 @@ void WorkedOutPass(const Scene& scene, PictureRecorder& recorder) {
 
 /// What a paint costs: the pass worked out into the window's recorder, then rasterised into the
 /// window's image at the screen's pixel ratio, both reused from pass to pass as the window does
-/// (so one pass before the timing fills them).
-void ImagePass(benchmark::State& state, Scene (*make)(), double ratio) {
-    const Scene scene = make();
-    PictureRecorder recorder;
-    QImage image;
-    RasterOptions options;
-    options.scale = ratio;
-    WorkedOutPass(scene, recorder);
-    RasteriseInto(recorder.picture(), options, image);
-    for (auto _ : state) {
-        WorkedOutPass(scene, recorder);
-        RasteriseInto(recorder.picture(), options, image);
-        benchmark::DoNotOptimize(image.constBits());
-    }
-}
-
-/// The same as a window draws after a change: every pass goes on from where the generator was
-/// left, so each is a new tree of the same shape, whose random angles the engine has not met
-/// and whose strokes repeat only the shapes new trees share with the ones before.
-void ImagePassFreshSeeds(benchmark::State& state, Scene (*make)(), double ratio) {
+/// (so one pass before the timing fills them). With newTrees, every pass goes on from where the
+/// generator was left, as a window draws after a change.
+void Passes(benchmark::State& state, Scene (*make)(), double ratio, bool newTrees) {
     const Scene scene = make();
     PictureRecorder recorder;
     QImage image;
     RasterOptions options;
     options.scale = ratio;
     PassRecipe recipe{scene.params, scene.settings, scene.window, scene.seed, 0xFFFFFFFF};
-    WorkOutPass(recipe, recorder);
-    RasteriseInto(recorder.picture(), options, image);
-    for (auto _ : state) {
-        recipe.startState = RandomState();
+    auto pass = [&] {
         WorkOutPass(recipe, recorder);
         RasteriseInto(recorder.picture(), options, image);
+    };
+    pass();
+    for (auto _ : state) {
+        if (newTrees) recipe.startState = RandomState();
+        pass();
         benchmark::DoNotOptimize(image.constBits());
     }
+}
+
+/// The same tree again and again: its stroke shapes and the engine's angles are all known.
+void ImagePass(benchmark::State& state, Scene (*make)(), double ratio) {
+    Passes(state, make, ratio, false);
+}
+
+/// Each pass a new tree of the same shape, whose random angles the engine has not met and whose
+/// strokes repeat only the shapes new trees share with the ones before.
+void ImagePassFreshSeeds(benchmark::State& state, Scene (*make)(), double ratio) {
+    Passes(state, make, ratio, true);
 }
 
 /// The reference: the same operations replayed the plain way, one painter, one path per stroke,
