@@ -256,7 +256,7 @@ public:
           picture(picture),
           scale(scale) {
         shape.Clip(size.width(), top, bottom);
-        if (moving) shape.SetFlatness(kMovingFlatness);
+        if (moving) shape.SetFlattening(kMovingFlattening);
     }
 
     void Paint(const DrawOperation& op, const Prepared& p) {

@@ -42,8 +42,8 @@ struct RasterOptions {
     const std::atomic<bool>* stop = nullptr;
     /// A frame of the tree in the wind, whose strokes are new in every frame and gone at the
     /// next: no masks are made for them (the ones a still tree needs are not crowded out by ones
-    /// never used again), and curves, caps and joins get corners within kMovingFlatness of the
-    /// true shape instead of kFlatness, which makes each stroke quicker to cover.
+    /// never used again), and curves, caps and joins are cut as kMovingFlattening says instead of
+    /// kStillFlattening, which makes each stroke quicker to cover.
     bool moving = false;
     /// Whether repeated leaves are painted from sprites kept from picture to picture
     /// (leaf_sprites.h).

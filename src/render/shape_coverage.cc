@@ -72,10 +72,40 @@ inline Touched AccumulatePiece(float* row, double xa, double xb, double d) {
     return {i0, i1};
 }
 
+/// How far at most a cubic strays from the straight line between its ends, judged by its
+/// control points: the curve lies within 3/4 of the farther one's distance from that line when
+/// both lie on one side, within 4/9 when they lie on either side, and, when both lie between the
+/// ends along the line, it stays between them too. Infinite where they do not.
+double ChordDeviation(DevicePoint p0, DevicePoint p1, DevicePoint p2, DevicePoint p3) {
+    const DevicePoint chord = p3 - p0, a = p1 - p0, b = p2 - p0;
+    const double squared = chord.x * chord.x + chord.y * chord.y;
+    if (!(squared > 0)) return INFINITY;
+    const double along1 = a.x * chord.x + a.y * chord.y, along2 = b.x * chord.x + b.y * chord.y;
+    if (!(along1 >= 0 && along1 <= squared && along2 >= 0 && along2 <= squared)) return INFINITY;
+    const double off1 = chord.x * a.y - chord.y * a.x, off2 = chord.x * b.y - chord.y * b.x;
+    const double share = (off1 < 0) == (off2 < 0) ? 0.75 : 4.0 / 9;
+    return share * std::max(std::abs(off1), std::abs(off2)) / std::sqrt(squared);
+}
+
 }  // namespace
 
 void FlattenCubic(DevicePoint p0, DevicePoint p1, DevicePoint p2, DevicePoint p3,
-                  std::vector<DevicePoint>& out, double flatness) {
+                  std::vector<DevicePoint>& out, Flattening how) {
+    const double flatness = how.tolerance;
+    if (how.fewestPieces) {
+        if (ChordDeviation(p0, p1, p2, p3) <= flatness) {
+            out.push_back(p3);
+            return;
+        }
+        // Halved where the curve is at its middle, as de Casteljau does.
+        const DevicePoint a = 0.5 * (p0 + p1), b = 0.5 * (p1 + p2), c = 0.5 * (p2 + p3);
+        const DevicePoint ab = 0.5 * (a + b), bc = 0.5 * (b + c), m = 0.5 * (ab + bc);
+        if (ChordDeviation(p0, a, ab, m) <= flatness && ChordDeviation(m, bc, c, p3) <= flatness) {
+            out.push_back(m);
+            out.push_back(p3);
+            return;
+        }
+    }
     // Wang's bound: n pieces keep a cubic within 3/4 * |largest second difference| / n^2.
     const DevicePoint dd1 = p0 - 2 * p1 + p2, dd2 = p1 - 2 * p2 + p3;
     const double dd =
@@ -97,8 +127,8 @@ void ShapeCoverage::Clip(int width, int top, int bottom) {
     bottom_ = std::max(bottom, top_);
 }
 
-void ShapeCoverage::SetFlatness(double flatness) {
-    flatness_ = flatness;
+void ShapeCoverage::SetFlattening(Flattening how) {
+    flattening_ = how;
     arcRadius_ = 0;  // the arc steps are worked out again
 }
 
@@ -109,8 +139,9 @@ void ShapeCoverage::Clear() {
 
 double ShapeCoverage::ArcStep(double r) const {
     // The angle a chord may span for its middle to stay within the flatness of the circle.
-    if (r <= flatness_) return kPi / 2;
-    return 2 * std::acos(1 - flatness_ / r);
+    const double flatness = flattening_.tolerance;
+    if (r <= flatness) return kPi / 2;
+    return 2 * std::acos(1 - flatness / r);
 }
 
 void ShapeCoverage::Arc(DevicePoint centre, DevicePoint from, double angle, double r) {
@@ -160,6 +191,9 @@ void ShapeCoverage::AddStroke(const DevicePoint* points, size_t count, double r,
         capCos_ = std::cos(step);
         capSin_ = std::sin(step);
         capOutside_ = r * std::sqrt(std::abs(step) / std::sin(std::abs(step)));
+        // The corner where the offsets meet lies r / cos(half the bend) from the point.
+        const double cosHalf = r / (r + flattening_.tolerance);
+        miterDot_ = 2 * cosHalf * cosHalf - 1;
     }
     line_.clear();
     for (size_t i = 0; i < count; ++i)
@@ -208,7 +242,13 @@ void ShapeCoverage::Side(double r, bool forward) {
             }
         } else if (cross < -1e-12 || dot < 0) {
             // The outside of the bend (or a turn right back): round, unless the bend is too
-            // slight for a corner between the two offsets.
+            // slight for a corner between the two offsets. Cut as few as can be, a bend slight
+            // enough has its offsets meet at one point, as on the inside, no farther than the
+            // tolerance beyond the round.
+            if (flattening_.fewestPieces && dot >= miterDot_) {
+                Emit(p + (r / (1 + dot)) * (na + nb));
+                continue;
+            }
             Emit(p + r * na);
             if (dot < arcStepCos_) Arc(p, na, -std::atan2(std::abs(cross), dot), r);
             Emit(p + r * nb);

@@ -25,18 +25,28 @@ struct DevicePoint {
     double y = 0;
 };
 
-/// The pieces of a flattened curve lie no farther than this from the curve, and polygon corners
-/// no farther from a circle's edge (device pixels).
-constexpr double kFlatness = 1.0 / 16;
-/// The same for a frame of the tree in the wind: a shape there is gone at the next frame, and a
-/// quarter of a pixel in a moving twig's bend does not show, while fewer corners make every
-/// stroke quicker to cover.
-constexpr double kMovingFlatness = 1.0 / 4;
+/// How finely curves, round caps, joins and circles are cut into straight pieces.
+struct Flattening {
+    /// How far (device pixels) the pieces may lie from a curve, and polygon corners from a
+    /// circle's edge.
+    double tolerance = 1.0 / 16;
+    /// Whether a curve or a join gets only as many pieces as its own shape needs to stay within
+    /// the tolerance, or as many as a bound that holds for any curve of its size asks (the
+    /// still pictures, which keep their pixels).
+    bool fewestPieces = false;
+};
+
+/// Still pictures, and the stroke masks and sprites made for them.
+constexpr Flattening kStillFlattening{};
+/// A frame of the tree in the wind: a shape there is gone at the next frame, and a quarter of a
+/// pixel in a moving twig's bend does not show, while fewer corners make every stroke quicker to
+/// cover. Most twigs of a frame are one or two pieces where the bound asks for three or four.
+constexpr Flattening kMovingFlattening{1.0 / 4, true};
 
 /// Appends the points of the cubic Bézier curve from `from` (not appended) through control points
-/// c1 and c2 to `to`, so that the polyline stays within `flatness` of the curve.
+/// c1 and c2 to `to`, so that the polyline stays within the tolerance of the curve.
 void FlattenCubic(DevicePoint from, DevicePoint c1, DevicePoint c2, DevicePoint to,
-                  std::vector<DevicePoint>& out, double flatness = kFlatness);
+                  std::vector<DevicePoint>& out, Flattening how = kStillFlattening);
 
 /// The coverage of one row of a shape: pixels x ... x + count - 1 of row y, from
 /// coverage[first] on (0: none, 255: the whole pixel). Pixels of the row outside it are not
@@ -54,10 +64,9 @@ public:
     /// above 0 are never computed).
     void Clip(int width, int top, int bottom);
 
-    /// How far (device pixels) the corners of round caps, joins and circles may leave the true
-    /// circle: kFlatness unless set.
-    void SetFlatness(double flatness);
-    double flatness() const { return flatness_; }
+    /// How finely curves, caps, joins and circles are cut: kStillFlattening unless set.
+    void SetFlattening(Flattening how);
+    Flattening flattening() const { return flattening_; }
 
     /// Starts a new shape.
     void Clear();
@@ -92,7 +101,7 @@ private:
                         int stripBottom);
 
     int width_ = 0, top_ = 0, bottom_ = 0;
-    double flatness_ = kFlatness;
+    Flattening flattening_;
 
     std::vector<DevicePoint> points_;
     std::vector<size_t> contourEnds_;
@@ -106,6 +115,8 @@ private:
     // from one to the next, worked out once for every cap.
     int capCorners_ = 0;
     double capCos_ = 1, capSin_ = 0, capOutside_ = 0;
+    /// The least cosine of a bend whose outside corner stays within the tolerance of its round.
+    double miterDot_ = 1;
 
     // Sweeping.
     int left_ = 0;       ///< the picture column of the buffer's first column

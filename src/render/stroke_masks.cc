@@ -41,7 +41,7 @@ void AddPathStroke(ShapeCoverage& shape, const PassPicture& picture, const DrawO
                 break;
             case Path::Kind::CurveTo:
                 if (line.empty()) line.push_back(at({0, 0}));
-                FlattenCubic(line.back(), at(q[0]), at(q[1]), at(q[2]), line, shape.flatness());
+                FlattenCubic(line.back(), at(q[0]), at(q[1]), at(q[2]), line, shape.flattening());
                 break;
         }
     }

@@ -55,7 +55,7 @@ private:
 };
 
 /// Adds the stroke of a path operation to the shape, in device pixels at `scale`, `thickness`
-/// device pixels wide, each point less `offset`, its curves flattened to the shape's flatness.
+/// device pixels wide, each point less `offset`, its curves flattened as the shape is set to.
 /// `line` is room to work in.
 void AddPathStroke(ShapeCoverage& shape, const PassPicture& picture, const DrawOperation& op,
                    double scale, double thickness, DevicePoint offset,

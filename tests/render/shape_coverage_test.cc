@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QRgb>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -122,6 +123,63 @@ TEST(ShapeCoverage, RowsAreTheSameWhereverTheBandsAreCut) {
         }
     }
     EXPECT_EQ(banded, all);
+}
+
+DevicePoint OnCubic(const DevicePoint (&p)[4], double t) {
+    const double u = 1 - t, b0 = u * u * u, b1 = 3 * u * u * t, b2 = 3 * u * t * t, b3 = t * t * t;
+    return {b0 * p[0].x + b1 * p[1].x + b2 * p[2].x + b3 * p[3].x,
+            b0 * p[0].y + b1 * p[1].y + b2 * p[2].y + b3 * p[3].y};
+}
+
+double ToPiece(DevicePoint q, DevicePoint a, DevicePoint b) {
+    const double dx = b.x - a.x, dy = b.y - a.y, squared = dx * dx + dy * dy;
+    const double t =
+        squared > 0 ? std::clamp(((q.x - a.x) * dx + (q.y - a.y) * dy) / squared, 0.0, 1.0) : 0;
+    return std::hypot(q.x - a.x - t * dx, q.y - a.y - t * dy);
+}
+
+// A frame's twigs are cut into as few pieces as keep them within the tolerance, judged by where
+// their control points lie; a curve the judgement cannot vouch for is cut as a still one is.
+TEST(FlattenCubic, AsFewPiecesAsKeepTheCurveWithinTheTolerance) {
+    struct Case {
+        const char* what;
+        DevicePoint p[4];
+        size_t pieces;
+    };
+    const Case cases[] = {
+        {"a twig bowed by a tenth of a pixel", {{0, 0}, {1, 0.1}, {2, 0.1}, {3, 0}}, 1},
+        {"a twig winding either way", {{0, 0}, {1, 0.5}, {2, -0.5}, {3, 0}}, 1},
+        {"a twig bowed by six tenths", {{0, 0}, {1, 0.8}, {2, 0.8}, {3, 0}}, 2},
+        {"control points beyond the ends", {{0, 0}, {-2, 0.2}, {5, 0.2}, {3, 0}}, 6},
+        {"a branch bent round", {{0, 0}, {0, 40}, {40, 40}, {40, 0}}, 14},
+    };
+    for (const Case& c : cases) {
+        std::vector<DevicePoint> line{c.p[0]};
+        FlattenCubic(c.p[0], c.p[1], c.p[2], c.p[3], line, kMovingFlattening);
+        EXPECT_EQ(line.size() - 1, c.pieces) << c.what;
+        // Every point of the curve lies within the tolerance of the pieces, and every point of
+        // the pieces within it of the curve.
+        std::vector<DevicePoint> curve;
+        for (int k = 0; k <= 2000; ++k) curve.push_back(OnCubic(c.p, k / 2000.0));
+        double farthestFromPieces = 0, farthestFromCurve = 0;
+        for (const DevicePoint& q : curve) {
+            double nearest = INFINITY;
+            for (size_t i = 0; i + 1 < line.size(); ++i)
+                nearest = std::min(nearest, ToPiece(q, line[i], line[i + 1]));
+            farthestFromPieces = std::max(farthestFromPieces, nearest);
+        }
+        for (size_t i = 0; i + 1 < line.size(); ++i)
+            for (int k = 0; k <= 100; ++k) {
+                const DevicePoint a = line[i], b = line[i + 1];
+                const DevicePoint q{a.x + (b.x - a.x) * k / 100, a.y + (b.y - a.y) * k / 100};
+                double nearest = INFINITY;
+                for (size_t j = 0; j + 1 < curve.size(); ++j)
+                    nearest = std::min(nearest, ToPiece(q, curve[j], curve[j + 1]));
+                farthestFromCurve = std::max(farthestFromCurve, nearest);
+            }
+        EXPECT_LE(farthestFromPieces, kMovingFlattening.tolerance) << c.what;
+        EXPECT_LE(farthestFromCurve, kMovingFlattening.tolerance) << c.what;
+    }
 }
 
 TEST(ShapeCoverage, AStrokeOnOnePointOrWithANonFiniteCoordinateCoversNothing) {
