@@ -232,6 +232,14 @@ std::vector<int> BandCuts(const std::vector<Prepared>& prepared, size_t first, s
 /// Fills rows of a premultiplied picture with one colour.
 void Fill(uchar* bits, qsizetype stride, int width, int first, int end, uint32_t argb) {
     const uint32_t colour = qPremultiply(argb);
+    // A colour of four equal bytes (white, black, none) is set byte by byte, which the C library
+    // does many at a time.
+    const uint8_t byte = static_cast<uint8_t>(colour);
+    if (colour == byte * 0x01010101u) {
+        for (int y = first; y < end; ++y)
+            std::memset(bits + y * stride, byte, static_cast<size_t>(width) * 4);
+        return;
+    }
     for (int y = first; y < end; ++y) {
         uint32_t* row = reinterpret_cast<uint32_t*>(bits + y * stride);
         std::fill(row, row + width, colour);
