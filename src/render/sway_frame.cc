@@ -43,12 +43,47 @@ double Lean(double t, int32_t depth) { return std::sin(t - 0.35 * depth); }
 /// The share of the loop as an angle.
 double LoopAngle(double phase) { return kTwoPi * (phase - std::floor(phase)); }
 
-/// The angle of a branch from its lean.
-double Angle(int32_t branch, int32_t depth, double strength, double t, double lean) {
+/// What a branch's two quick sines start from, which its number alone decides: the sine and
+/// cosine of each one's phase. A frame's sines of the sums then come from them and the frame's
+/// own sines, with no sine worked out per branch.
+struct Phases {
+    double gustSin = 0, gustCos = 1, flutterSin = 0, flutterCos = 1;
+};
+
+Phases PhasesOf(int32_t branch) {
     const uint32_t b = static_cast<uint32_t>(branch);
-    const double gust = std::sin(2 * t + kTwoPi * Scatter(2 * b));
-    const double flutter = std::sin(5 * t + kTwoPi * Scatter(2 * b + 1));
+    const double gust = kTwoPi * Scatter(2 * b), flutter = kTwoPi * Scatter(2 * b + 1);
+    return {std::sin(gust), std::cos(gust), std::sin(flutter), std::cos(flutter)};
+}
+
+/// The quick sines' own turns at one moment of the loop.
+struct Quick {
+    double sin2t, cos2t, sin5t, cos5t;
+    explicit Quick(double t)
+        : sin2t(std::sin(2 * t)),
+          cos2t(std::cos(2 * t)),
+          sin5t(std::sin(5 * t)),
+          cos5t(std::cos(5 * t)) {}
+};
+
+/// The angle of a branch from its lean.
+double Angle(const Phases& p, int32_t depth, double strength, const Quick& q, double lean) {
+    const double gust = q.sin2t * p.gustCos + q.cos2t * p.gustSin;           // sin(2t + phase)
+    const double flutter = q.sin5t * p.flutterCos + q.cos5t * p.flutterSin;  // sin(5t + phase)
     return strength * kAnglePerLevel * (depth + 1) * (0.65 * lean + 0.25 * gust + 0.1 * flutter);
+}
+
+/// The cosine and sine of an angle; a small one (every branch's in any wind up to kMostWind on a
+/// tree of ordinary depth) by their series, which is exact to the last bits there and quicker.
+void CosSin(double a, double& c, double& s) {
+    if (std::abs(a) < 0.125) {
+        const double a2 = a * a;
+        s = a * (1 - a2 / 6 * (1 - a2 / 20 * (1 - a2 / 42 * (1 - a2 / 72))));
+        c = 1 - a2 / 2 * (1 - a2 / 12 * (1 - a2 / 30 * (1 - a2 / 56 * (1 - a2 / 90))));
+        return;
+    }
+    c = std::cos(a);
+    s = std::sin(a);
 }
 
 /// The depths whose lean is kept in a table; deeper branches work theirs out.
@@ -58,7 +93,7 @@ constexpr int32_t kLeanDepths = 64;
 
 double SwayAngle(int32_t branch, int32_t depth, double strength, double phase) {
     const double t = LoopAngle(phase);
-    return Angle(branch, depth, strength, t, Lean(t, depth));
+    return Angle(PhasesOf(branch), depth, strength, Quick(t), Lean(t, depth));
 }
 
 void SwayFrame(const PassPicture& still, double strength, double phase, PassPicture& frame) {
@@ -80,7 +115,20 @@ void SwayFrame(const PassPicture& still, double strength, double phase, PassPict
     auto piece = [&](int k) {
         return std::pair<size_t, size_t>{count * k / pieces, count * (k + 1) / pieces};
     };
+    // The phases of branch numbers up to the picture's size, kept from frame to frame.
+    thread_local std::vector<Phases> keptPhases;
+    std::vector<Phases>& phases = keptPhases;
+    const size_t known = phases.size();
+    if (known < count) {
+        phases.resize(count);
+        ParallelFor(pieces, [&](int k) {
+            const auto [first, end] = piece(k);
+            for (size_t i = std::max(first, known); i < end; ++i)
+                phases[i] = PhasesOf(static_cast<int32_t>(i));
+        });
+    }
     const double t = LoopAngle(phase);
+    const Quick quick(t);
     double leans[kLeanDepths];
     for (int32_t depth = 0; depth < kLeanDepths; ++depth) leans[depth] = Lean(t, depth);
     ParallelFor(pieces, [&](int k) {
@@ -92,9 +140,7 @@ void SwayFrame(const PassPicture& still, double strength, double phase, PassPict
                 continue;
             const double lean =
                 op.depth >= 0 && op.depth < kLeanDepths ? leans[op.depth] : Lean(t, op.depth);
-            const double a = Angle(op.branch, op.depth, strength, t, lean);
-            placed[i].c = std::cos(a);
-            placed[i].s = std::sin(a);
+            CosSin(Angle(phases[i], op.depth, strength, quick, lean), placed[i].c, placed[i].s);
         }
     });
 
