@@ -34,7 +34,7 @@ struct Touched {
 inline int Floor(double x) { return static_cast<int>(x); }
 inline int Ceil(double x) {
     const int i = static_cast<int>(x);
-    return i < x ? i + 1 : i;
+    return i + (i < x);
 }
 
 /// Adds the signed area a piece of an edge within one pixel row sweeps to the row's cells: the
@@ -42,7 +42,7 @@ inline int Ceil(double x) {
 /// boundary), d is its height, negative for an edge going up. A cell then holds how much the
 /// coverage changes from the cell before it, so that the running sum along the row is the
 /// coverage.
-inline Touched AccumulatePiece(float* row, double xa, double xb, double d) {
+[[gnu::always_inline]] inline Touched AccumulatePiece(float* row, double xa, double xb, double d) {
     const double x0 = std::min(xa, xb), x1 = std::max(xa, xb);
     const int i0 = Floor(x0);
     const int i1 = Ceil(x1);
@@ -260,6 +260,79 @@ void ShapeCoverage::Side(double r, bool forward) {
     Emit(point(n - 1) + r * Left(dir(n - 2)));
 }
 
+void ShapeCoverage::AddEdge(DevicePoint a, DevicePoint b, int stripTop, int stripBottom) {
+    if (a.y == b.y) return;
+    // From its top end (ya) to its bottom one (yb); dir is -1 for an edge going up.
+    const bool down = b.y > a.y;
+    const double dir = down ? 1 : -1;
+    const double ya = down ? a.y : b.y, yb = down ? b.y : a.y;
+    if (yb <= stripTop || ya >= stripBottom) return;
+    // In buffer columns. What lies left of the clip is swept along its left edge (it still
+    // covers everything right of it), what lies right of it along its right edge (it covers
+    // nothing within, but the rows' sums run up to it).
+    const double w = columns_;
+    const double xa = (down ? a.x : b.x) - left_, xb = (down ? b.x : a.x) - left_;
+    if (xa >= 0 && xa <= w && xb >= 0 && xb <= w) {
+        const int row = Floor(ya);
+        if (ya >= stripTop && yb <= row + 1) {
+            // Within one row, as most edges of a thin stroke are.
+            const size_t r = static_cast<size_t>(row - stripTop);
+            const Touched t = AccumulatePiece(acc_.data() + r * stride_, xa, xb, (yb - ya) * dir);
+            rowFirst_[r] = std::min(rowFirst_[r], t.first);
+            rowLast_[r] = std::max(rowLast_[r], t.last);
+            return;
+        }
+        AccumulateEdge(xa, ya, xb, yb, dir, stripTop, stripBottom);
+        return;
+    }
+    DevicePoint pieces[4] = {{xa, ya}, {}, {}, {xb, yb}};
+    int count = 1;
+    for (const double edge : {0.0, w}) {
+        if ((xa < edge && edge < xb) || (xb < edge && edge < xa))
+            pieces[count++] = {edge, ya + (yb - ya) * ((edge - xa) / (xb - xa))};
+    }
+    if (count == 3 && pieces[2].y < pieces[1].y) std::swap(pieces[1], pieces[2]);
+    pieces[count++] = pieces[3];
+    for (int i = 0; i + 1 < count; ++i) {
+        const DevicePoint p = pieces[i], q = pieces[i + 1];
+        const double mid = 0.5 * (p.x + q.x);
+        if (mid <= 0 || mid >= w) {
+            const double x = mid <= 0 ? 0 : w;
+            AccumulateEdge(x, p.y, x, q.y, dir, stripTop, stripBottom);
+        } else
+            AccumulateEdge(std::clamp(p.x, 0.0, w), p.y, std::clamp(q.x, 0.0, w), q.y, dir,
+                           stripTop, stripBottom);
+    }
+}
+
+void ShapeCoverage::AccumulateEdge(double xa, double ya, double xb, double yb, double dir,
+                                   int stripTop, int stripBottom) {
+    if (!(ya < yb)) return;
+    const double slope = (xb - xa) / (yb - ya);
+    const double w = columns_;
+    // The x where the edge crosses a row boundary is worked out from the edge's own ends, so a
+    // row's pieces are the same whichever band or strip the row is swept in.
+    auto xAt = [&](double y) {
+        if (y == yb) return xb;
+        return std::clamp(xa + (y - ya) * slope, 0.0, w);
+    };
+    // Strips begin at row 0 or below it, and the edge reaches into this one.
+    int y = ya <= stripTop ? stripTop : Floor(ya);
+    const int to = yb >= stripBottom ? stripBottom : Ceil(yb);
+    double top = std::max<double>(y, ya);
+    double x0 = top == ya ? xa : xAt(top);
+    for (; y < to; ++y) {
+        const double bottom = std::min<double>(y + 1, yb);
+        const double x1 = xAt(bottom);
+        const size_t r = static_cast<size_t>(y - stripTop);
+        const Touched t = AccumulatePiece(acc_.data() + r * stride_, x0, x1, (bottom - top) * dir);
+        rowFirst_[r] = std::min(rowFirst_[r], t.first);
+        rowLast_[r] = std::max(rowLast_[r], t.last);
+        top = bottom;
+        x0 = x1;
+    }
+}
+
 bool ShapeCoverage::Sweep() {
     rows_.clear();
     if (points_.empty() || width_ == 0 || top_ >= bottom_) return false;
@@ -311,8 +384,11 @@ bool ShapeCoverage::Sweep() {
             float* cells = acc_.data() + r * stride_;
             const int from = rowFirst_[r], to = std::min(rowLast_[r], columns_ - 1);
             if (from <= to) {
-                rows_.push_back(
-                    {stripTop + static_cast<int>(r), left_ + from, to - from + 1, used});
+                CoverageRow& row = rows_.emplace_back();
+                row.y = stripTop + static_cast<int>(r);
+                row.x = left_ + from;
+                row.count = to - from + 1;
+                row.first = used;
                 uint8_t* out = coverage_.data() + used;
                 used += static_cast<size_t>(to - from + 1);
                 float sum = 0;
@@ -325,76 +401,4 @@ bool ShapeCoverage::Sweep() {
         }
     }
     return !rows_.empty();
-}
-
-void ShapeCoverage::AddEdge(DevicePoint a, DevicePoint b, int stripTop, int stripBottom) {
-    if (a.y == b.y) return;
-    const double dir = b.y > a.y ? 1 : -1;
-    if (b.y < a.y) std::swap(a, b);
-    if (b.y <= stripTop || a.y >= stripBottom) return;
-    // In buffer columns. What lies left of the clip is swept along its left edge (it still
-    // covers everything right of it), what lies right of it along its right edge (it covers
-    // nothing within, but the rows' sums run up to it).
-    const double w = columns_;
-    const double xa = a.x - left_, xb = b.x - left_;
-    if (xa >= 0 && xa <= w && xb >= 0 && xb <= w) {
-        const int row = Floor(a.y);
-        if (a.y >= stripTop && b.y <= row + 1) {
-            // Within one row, as most edges of a thin stroke are.
-            const size_t r = static_cast<size_t>(row - stripTop);
-            const Touched t = AccumulatePiece(acc_.data() + r * stride_, xa, xb, (b.y - a.y) * dir);
-            rowFirst_[r] = std::min(rowFirst_[r], t.first);
-            rowLast_[r] = std::max(rowLast_[r], t.last);
-            return;
-        }
-        AccumulateEdge(xa, a.y, xb, b.y, dir, stripTop, stripBottom);
-        return;
-    }
-    DevicePoint pieces[4] = {{xa, a.y}, {}, {}, {xb, b.y}};
-    int count = 1;
-    for (const double edge : {0.0, w}) {
-        const double xa = pieces[0].x, xb = pieces[3].x;
-        if ((xa < edge && edge < xb) || (xb < edge && edge < xa))
-            pieces[count++] = {edge, a.y + (b.y - a.y) * ((edge - xa) / (xb - xa))};
-    }
-    if (count == 3 && pieces[2].y < pieces[1].y) std::swap(pieces[1], pieces[2]);
-    pieces[count++] = pieces[3];
-    for (int i = 0; i + 1 < count; ++i) {
-        const DevicePoint p = pieces[i], q = pieces[i + 1];
-        const double mid = 0.5 * (p.x + q.x);
-        if (mid <= 0 || mid >= w) {
-            const double x = mid <= 0 ? 0 : w;
-            AccumulateEdge(x, p.y, x, q.y, dir, stripTop, stripBottom);
-        } else
-            AccumulateEdge(std::clamp(p.x, 0.0, w), p.y, std::clamp(q.x, 0.0, w), q.y, dir,
-                           stripTop, stripBottom);
-    }
-}
-
-void ShapeCoverage::AccumulateEdge(double xa, double ya, double xb, double yb, double dir,
-                                   int stripTop, int stripBottom) {
-    if (!(ya < yb)) return;
-    const double slope = (xb - xa) / (yb - ya);
-    const double w = columns_;
-    // The x where the edge crosses a row boundary is worked out from the edge's own ends, so a
-    // row's pieces are the same whichever band or strip the row is swept in.
-    auto xAt = [&](double y) {
-        if (y == yb) return xb;
-        return std::clamp(xa + (y - ya) * slope, 0.0, w);
-    };
-    // Strips begin at row 0 or below it, and the edge reaches into this one.
-    int y = ya <= stripTop ? stripTop : Floor(ya);
-    const int to = yb >= stripBottom ? stripBottom : Ceil(yb);
-    double top = std::max<double>(y, ya);
-    double x0 = top == ya ? xa : xAt(top);
-    for (; y < to; ++y) {
-        const double bottom = std::min<double>(y + 1, yb);
-        const double x1 = xAt(bottom);
-        const size_t r = static_cast<size_t>(y - stripTop);
-        const Touched t = AccumulatePiece(acc_.data() + r * stride_, x0, x1, (bottom - top) * dir);
-        rowFirst_[r] = std::min(rowFirst_[r], t.first);
-        rowLast_[r] = std::max(rowLast_[r], t.last);
-        top = bottom;
-        x0 = x1;
-    }
 }

@@ -96,9 +96,10 @@ private:
     /// Half a circle at the stroke's end, from the left of its last piece, round the end.
     void Cap(DevicePoint centre, DevicePoint from);
 
-    void AddEdge(DevicePoint a, DevicePoint b, int stripTop, int stripBottom);
-    void AccumulateEdge(double xa, double ya, double xb, double yb, double dir, int stripTop,
-                        int stripBottom);
+    [[gnu::always_inline]] inline void AddEdge(DevicePoint a, DevicePoint b, int stripTop,
+                                               int stripBottom);
+    [[gnu::always_inline]] inline void AccumulateEdge(double xa, double ya, double xb, double yb,
+                                                      double dir, int stripTop, int stripBottom);
 
     int width_ = 0, top_ = 0, bottom_ = 0;
     Flattening flattening_;
