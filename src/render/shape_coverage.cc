@@ -17,6 +17,11 @@ constexpr int kMostArcCorners = 1024;
 /// The accumulation buffer holds at most this many cells; taller shapes are swept in strips.
 constexpr size_t kBufferCells = 1 << 16;
 
+/// A shape at most this many pixels wide that lies within the clip (most of a tree's twigs and
+/// leaves) has every cell of its rows summed, which costs less than keeping count of the cells
+/// each row's edges touched; wider ones waste too many cells outside their rows' spans.
+constexpr int kSmallColumns = 16;
+
 DevicePoint operator+(DevicePoint a, DevicePoint b) { return {a.x + b.x, a.y + b.y}; }
 DevicePoint operator-(DevicePoint a, DevicePoint b) { return {a.x - b.x, a.y - b.y}; }
 DevicePoint operator*(double k, DevicePoint a) { return {k * a.x, k * a.y}; }
@@ -260,6 +265,37 @@ void ShapeCoverage::Side(double r, bool forward) {
     Emit(point(n - 1) + r * Left(dir(n - 2)));
 }
 
+template <bool kTracked>
+void ShapeCoverage::AccumulateEdge(double xa, double ya, double xb, double yb, double dir,
+                                   int stripTop, int stripBottom) {
+    if (!(ya < yb)) return;
+    const double slope = (xb - xa) / (yb - ya);
+    const double w = columns_;
+    // The x where the edge crosses a row boundary is worked out from the edge's own ends, so a
+    // row's pieces are the same whichever band or strip the row is swept in.
+    auto xAt = [&](double y) {
+        if (y == yb) return xb;
+        return std::clamp(xa + (y - ya) * slope, 0.0, w);
+    };
+    // Strips begin at row 0 or below it, and the edge reaches into this one.
+    int y = ya <= stripTop ? stripTop : Floor(ya);
+    const int to = yb >= stripBottom ? stripBottom : Ceil(yb);
+    double top = std::max<double>(y, ya);
+    double x0 = top == ya ? xa : xAt(top);
+    for (; y < to; ++y) {
+        const double bottom = std::min<double>(y + 1, yb);
+        const double x1 = xAt(bottom);
+        const size_t r = static_cast<size_t>(y - stripTop);
+        const Touched t = AccumulatePiece(acc_.data() + r * stride_, x0, x1, (bottom - top) * dir);
+        if constexpr (kTracked) {
+            rowFirst_[r] = std::min(rowFirst_[r], t.first);
+            rowLast_[r] = std::max(rowLast_[r], t.last);
+        }
+        top = bottom;
+        x0 = x1;
+    }
+}
+
 void ShapeCoverage::AddEdge(DevicePoint a, DevicePoint b, int stripTop, int stripBottom) {
     if (a.y == b.y) return;
     // From its top end (ya) to its bottom one (yb); dir is -1 for an edge going up.
@@ -282,7 +318,7 @@ void ShapeCoverage::AddEdge(DevicePoint a, DevicePoint b, int stripTop, int stri
             rowLast_[r] = std::max(rowLast_[r], t.last);
             return;
         }
-        AccumulateEdge(xa, ya, xb, yb, dir, stripTop, stripBottom);
+        AccumulateEdge<true>(xa, ya, xb, yb, dir, stripTop, stripBottom);
         return;
     }
     DevicePoint pieces[4] = {{xa, ya}, {}, {}, {xb, yb}};
@@ -298,38 +334,10 @@ void ShapeCoverage::AddEdge(DevicePoint a, DevicePoint b, int stripTop, int stri
         const double mid = 0.5 * (p.x + q.x);
         if (mid <= 0 || mid >= w) {
             const double x = mid <= 0 ? 0 : w;
-            AccumulateEdge(x, p.y, x, q.y, dir, stripTop, stripBottom);
+            AccumulateEdge<true>(x, p.y, x, q.y, dir, stripTop, stripBottom);
         } else
-            AccumulateEdge(std::clamp(p.x, 0.0, w), p.y, std::clamp(q.x, 0.0, w), q.y, dir,
-                           stripTop, stripBottom);
-    }
-}
-
-void ShapeCoverage::AccumulateEdge(double xa, double ya, double xb, double yb, double dir,
-                                   int stripTop, int stripBottom) {
-    if (!(ya < yb)) return;
-    const double slope = (xb - xa) / (yb - ya);
-    const double w = columns_;
-    // The x where the edge crosses a row boundary is worked out from the edge's own ends, so a
-    // row's pieces are the same whichever band or strip the row is swept in.
-    auto xAt = [&](double y) {
-        if (y == yb) return xb;
-        return std::clamp(xa + (y - ya) * slope, 0.0, w);
-    };
-    // Strips begin at row 0 or below it, and the edge reaches into this one.
-    int y = ya <= stripTop ? stripTop : Floor(ya);
-    const int to = yb >= stripBottom ? stripBottom : Ceil(yb);
-    double top = std::max<double>(y, ya);
-    double x0 = top == ya ? xa : xAt(top);
-    for (; y < to; ++y) {
-        const double bottom = std::min<double>(y + 1, yb);
-        const double x1 = xAt(bottom);
-        const size_t r = static_cast<size_t>(y - stripTop);
-        const Touched t = AccumulatePiece(acc_.data() + r * stride_, x0, x1, (bottom - top) * dir);
-        rowFirst_[r] = std::min(rowFirst_[r], t.first);
-        rowLast_[r] = std::max(rowLast_[r], t.last);
-        top = bottom;
-        x0 = x1;
+            AccumulateEdge<true>(std::clamp(p.x, 0.0, w), p.y, std::clamp(q.x, 0.0, w), q.y, dir,
+                                 stripTop, stripBottom);
     }
 }
 
@@ -365,6 +373,9 @@ bool ShapeCoverage::Sweep() {
     }
     const size_t most = static_cast<size_t>(endRow - firstRow) * static_cast<size_t>(columns_);
     if (coverage_.size() < most) coverage_.resize(std::max(most, 2 * coverage_.size()));
+    if (columns_ <= kSmallColumns && stripRows == endRow - firstRow && minX >= 0 &&
+        maxX <= width_ && minY >= top_ && maxY <= bottom_)
+        return SweepSmall(firstRow, endRow);
 
     size_t used = 0;
     for (int stripTop = firstRow; stripTop < endRow; stripTop += stripRows) {
@@ -401,4 +412,46 @@ bool ShapeCoverage::Sweep() {
         }
     }
     return !rows_.empty();
+}
+
+bool ShapeCoverage::SweepSmall(int firstRow, int endRow) {
+    size_t begin = 0;
+    for (size_t end : contourEnds_) {
+        for (size_t i = begin; i < end; ++i) {
+            const DevicePoint a = points_[i], b = points_[i + 1 < end ? i + 1 : begin];
+            if (a.y == b.y) continue;
+            // As AddEdge takes an edge, with nothing to cut at the clip.
+            const bool down = b.y > a.y;
+            const double dir = down ? 1 : -1;
+            const double ya = down ? a.y : b.y, yb = down ? b.y : a.y;
+            const double xa = (down ? a.x : b.x) - left_, xb = (down ? b.x : a.x) - left_;
+            const int row = Floor(ya);
+            if (yb <= row + 1)
+                AccumulatePiece(acc_.data() + static_cast<size_t>(row - firstRow) * stride_, xa, xb,
+                                (yb - ya) * dir);
+            else
+                AccumulateEdge<false>(xa, ya, xb, yb, dir, firstRow, endRow);
+        }
+        begin = end;
+    }
+    // Every cell of every row: the cells before the first one an edge touched sum to nothing,
+    // and so do those after the last, where the row's pieces have cancelled out.
+    size_t used = 0;
+    for (int y = firstRow; y < endRow; ++y) {
+        float* cells = acc_.data() + static_cast<size_t>(y - firstRow) * stride_;
+        CoverageRow& row = rows_.emplace_back();
+        row.y = y;
+        row.x = left_;
+        row.count = columns_;
+        row.first = used;
+        uint8_t* out = coverage_.data() + used;
+        used += static_cast<size_t>(columns_);
+        float sum = 0;
+        for (int x = 0; x < columns_; ++x) {
+            sum += cells[x];
+            *out++ = static_cast<uint8_t>(std::min(std::abs(sum), 1.0f) * 255 + 0.5f);
+        }
+        std::fill(cells, cells + stride_, 0.0f);
+    }
+    return true;
 }

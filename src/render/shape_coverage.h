@@ -98,8 +98,13 @@ private:
 
     [[gnu::always_inline]] inline void AddEdge(DevicePoint a, DevicePoint b, int stripTop,
                                                int stripBottom);
+    /// kTracked: keeps count of the first and last cell each row's pieces touched.
+    template <bool kTracked>
     [[gnu::always_inline]] inline void AccumulateEdge(double xa, double ya, double xb, double yb,
                                                       double dir, int stripTop, int stripBottom);
+    /// Sweeps a shape no wider than kSmallColumns that lies within the clip, rows firstRow to
+    /// endRow - 1 in one strip.
+    bool SweepSmall(int firstRow, int endRow);
 
     int width_ = 0, top_ = 0, bottom_ = 0;
     Flattening flattening_;
