@@ -213,6 +213,16 @@ void ShapeCoverage::AddStroke(const DevicePoint* points, size_t count, double r,
         lengths_.push_back(length);
         dirs_.push_back((1 / length) * d);
     }
+    // A round cap whose half circle a single corner would draw is, cut as few as can be, the
+    // rectangle of its area: the ends go on by a quarter of pi times the radius, capped flat.
+    if (roundCaps && flattening_.fewestPieces && capCorners_ <= 2) {
+        const double on = r * kPi / 4;
+        line_.front() = line_.front() - on * dirs_.front();
+        line_.back() = line_.back() + on * dirs_.back();
+        lengths_.front() += on;
+        lengths_.back() += on;
+        roundCaps = false;
+    }
     // Along the left side, round the end, back along the other side, round the start.
     Side(r, true);
     if (roundCaps) Cap(line_.back(), Left(dirs_.back()));

@@ -48,16 +48,24 @@ TEST(ShapeCoverage, CoversTheAreaOfCirclesAndStrokes) {
     struct Case {
         double halfWidth;
         DevicePoint from, to;
+        double within;  ///< how near the area the coverage comes, in pixels
     };
-    for (const Case& c : {Case{0.5, {3.3, 4.1}, {17.8, 9.6}}, Case{3, {6, 6}, {20.5, 14.25}},
-                          Case{11.5, {20, 20}, {20, 40}}}) {
-        ShapeCoverage shape;
-        shape.Clip(60, 0, 60);
-        const DevicePoint line[] = {c.from, c.to};
-        shape.AddStroke(line, 2, c.halfWidth, true);
-        const double length = std::hypot(c.to.x - c.from.x, c.to.y - c.from.y);
-        const double area = 2 * c.halfWidth * length + kPi * c.halfWidth * c.halfWidth;
-        EXPECT_NEAR(Sum(Grid(shape, 60, 60)), area, 0.002 * area + 0.5) << c.halfWidth;
+    // A one-pixel twig's ends are capped to a tenth of a pixel's area, however it is cut.
+    for (const Case& c :
+         {Case{0.5, {3.3, 4.1}, {17.8, 9.6}, 0.1}, Case{3, {6, 6}, {20.5, 14.25}, 0.26 + 0.5},
+          Case{11.5, {20, 20}, {20, 40}, 1.75 + 0.5}}) {
+        // Cut as a frame in the wind cuts, caps and corners are coarser, of nearly the same area.
+        for (const Flattening how : {kStillFlattening, kMovingFlattening}) {
+            ShapeCoverage shape;
+            shape.SetFlattening(how);
+            shape.Clip(60, 0, 60);
+            const DevicePoint line[] = {c.from, c.to};
+            shape.AddStroke(line, 2, c.halfWidth, true);
+            const double length = std::hypot(c.to.x - c.from.x, c.to.y - c.from.y);
+            const double area = 2 * c.halfWidth * length + kPi * c.halfWidth * c.halfWidth;
+            EXPECT_NEAR(Sum(Grid(shape, 60, 60)), area, c.within)
+                << c.halfWidth << (how.fewestPieces ? " moving" : " still");
+        }
     }
     for (double r : {0.7, 3.0, 4.5, 20.0}) {
         ShapeCoverage shape;
