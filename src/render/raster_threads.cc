@@ -2,7 +2,9 @@
 #include "render/raster_threads.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <memory>
@@ -11,6 +13,20 @@
 #include <vector>
 
 namespace {
+
+/// How long a thread that ran out of work looks for more before it sleeps: the calls of one
+/// frame or pass follow one another within this, and waking a sleeping thread takes tens of
+/// microseconds on a virtual machine.
+constexpr std::chrono::microseconds kLookBeforeSleeping{200};
+
+/// Waits, without sleeping, until done() or the look-out time is up; true when done() held.
+template <typename Done>
+bool LookFor(Done done) {
+    const auto until = std::chrono::steady_clock::now() + kLookBeforeSleeping;
+    while (!done())
+        if (std::chrono::steady_clock::now() >= until) return false;
+    return true;
+}
 
 struct Job {
     const std::function<void(int)>* work = nullptr;
@@ -65,10 +81,12 @@ public:
             {
                 std::lock_guard<std::mutex> lock(mutex);
                 jobs.push_back(&job);
+                ++posted;
             }
             wake.notify_all();
         }
         job.RunItems();
+        LookFor([&] { return job.done.load() == job.count; });
         {
             std::unique_lock<std::mutex> lock(job.mutex);
             job.finished.wait(lock, [&] { return job.done.load() == job.count; });
@@ -97,6 +115,12 @@ private:
         const size_t me = AddSlot();
         std::unique_lock<std::mutex> lock(mutex);
         for (;;) {
+            if (jobs.empty() && !stopping) {
+                const uint64_t seen = posted.load();
+                lock.unlock();
+                LookFor([&] { return posted.load() != seen; });
+                lock.lock();
+            }
             wake.wait(lock, [&] { return stopping || !jobs.empty(); });
             if (stopping) return;
             Job* job = jobs.front();
@@ -123,7 +147,8 @@ private:
     std::condition_variable wake;
     std::condition_variable idle;
     std::deque<Job*> jobs;
-    std::vector<Job*> current;  ///< what each pool thread is working on
+    std::atomic<uint64_t> posted{0};  ///< jobs ever posted, for a thread looking for one
+    std::vector<Job*> current;        ///< what each pool thread is working on
     bool stopping = false;
     std::vector<std::thread> threads;
 };
