@@ -77,19 +77,21 @@ inline int Ceil(double x) {
     return {i0, i1};
 }
 
-/// How far at most a cubic strays from the straight line between its ends, judged by its
+/// Whether a cubic stays within `flatness` of the straight line between its ends, judged by its
 /// control points: the curve lies within 3/4 of the farther one's distance from that line when
 /// both lie on one side, within 4/9 when they lie on either side, and, when both lie between the
-/// ends along the line, it stays between them too. Infinite where they do not.
-double ChordDeviation(DevicePoint p0, DevicePoint p1, DevicePoint p2, DevicePoint p3) {
+/// ends along the line, it stays between them too. False where they do not.
+bool WithinChord(DevicePoint p0, DevicePoint p1, DevicePoint p2, DevicePoint p3, double flatness) {
     const DevicePoint chord = p3 - p0, a = p1 - p0, b = p2 - p0;
     const double squared = chord.x * chord.x + chord.y * chord.y;
-    if (!(squared > 0)) return INFINITY;
+    if (!(squared > 0)) return false;
     const double along1 = a.x * chord.x + a.y * chord.y, along2 = b.x * chord.x + b.y * chord.y;
-    if (!(along1 >= 0 && along1 <= squared && along2 >= 0 && along2 <= squared)) return INFINITY;
+    if (!(along1 >= 0 && along1 <= squared && along2 >= 0 && along2 <= squared)) return false;
+    // The distances times the chord's length.
     const double off1 = chord.x * a.y - chord.y * a.x, off2 = chord.x * b.y - chord.y * b.x;
     const double share = (off1 < 0) == (off2 < 0) ? 0.75 : 4.0 / 9;
-    return share * std::max(std::abs(off1), std::abs(off2)) / std::sqrt(squared);
+    const double reach = share * std::max(std::abs(off1), std::abs(off2));
+    return reach * reach <= flatness * flatness * squared;
 }
 
 }  // namespace
@@ -98,14 +100,14 @@ void FlattenCubic(DevicePoint p0, DevicePoint p1, DevicePoint p2, DevicePoint p3
                   std::vector<DevicePoint>& out, Flattening how) {
     const double flatness = how.tolerance;
     if (how.fewestPieces) {
-        if (ChordDeviation(p0, p1, p2, p3) <= flatness) {
+        if (WithinChord(p0, p1, p2, p3, flatness)) {
             out.push_back(p3);
             return;
         }
         // Halved where the curve is at its middle, as de Casteljau does.
         const DevicePoint a = 0.5 * (p0 + p1), b = 0.5 * (p1 + p2), c = 0.5 * (p2 + p3);
         const DevicePoint ab = 0.5 * (a + b), bc = 0.5 * (b + c), m = 0.5 * (ab + bc);
-        if (ChordDeviation(p0, a, ab, m) <= flatness && ChordDeviation(m, bc, c, p3) <= flatness) {
+        if (WithinChord(p0, a, ab, m, flatness) && WithinChord(m, bc, c, p3, flatness)) {
             out.push_back(m);
             out.push_back(p3);
             return;
