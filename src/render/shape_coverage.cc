@@ -447,22 +447,28 @@ bool ShapeCoverage::SweepSmall(int firstRow, int endRow) {
         begin = end;
     }
     // Every cell of every row: the cells before the first one an edge touched sum to nothing,
-    // and so do those after the last, where the row's pieces have cancelled out.
+    // and so do those after the last, where the row's pieces have cancelled out. Rows go on,
+    // uncovered, to a whole number of four pixels where the clip leaves room, which blending
+    // takes at once.
+    const int count = std::min((columns_ + 3) / 4 * 4, width_ - left_);
+    const size_t most = static_cast<size_t>(endRow - firstRow) * static_cast<size_t>(count);
+    if (coverage_.size() < most) coverage_.resize(std::max(most, 2 * coverage_.size()));
     size_t used = 0;
     for (int y = firstRow; y < endRow; ++y) {
         float* cells = acc_.data() + static_cast<size_t>(y - firstRow) * stride_;
         CoverageRow& row = rows_.emplace_back();
         row.y = y;
         row.x = left_;
-        row.count = columns_;
+        row.count = count;
         row.first = used;
         uint8_t* out = coverage_.data() + used;
-        used += static_cast<size_t>(columns_);
+        used += static_cast<size_t>(count);
         float sum = 0;
         for (int x = 0; x < columns_; ++x) {
             sum += cells[x];
             *out++ = static_cast<uint8_t>(std::min(std::abs(sum), 1.0f) * 255 + 0.5f);
         }
+        for (int x = columns_; x < count; ++x) *out++ = 0;
         std::fill(cells, cells + stride_, 0.0f);
     }
     return true;
