@@ -196,9 +196,9 @@ void AddEllipseShape(ShapeCoverage& shape, const DrawOperation& op, DevicePoint 
     if (radius > penWidth / 2) shape.AddCircle(centre, radius - penWidth / 2, /*hole=*/true);
 }
 
-LeafSprites& LeafSprites::ThisThreads() {
-    thread_local LeafSprites sprites;
-    return sprites;
+LeafSprites& LeafSprites::ThisThreads(bool moving) {
+    thread_local LeafSprites still, frames;
+    return moving ? frames : still;
 }
 
 const LeafSprite* LeafSprites::Run(const PassPicture& picture, double scale, size_t first,

@@ -38,8 +38,15 @@ public:
     static constexpr size_t kMostInRun = 6;
     static constexpr double kFarthestCentre = 1.5;
 
-    /// This thread's sprites.
-    static LeafSprites& ThisThreads();
+    /// This thread's sprites for still pictures, or (`moving`) for frames of the tree in the
+    /// wind. A frame's leaves take places within a pixel, one beside another, that still
+    /// pictures never do, about a thousand sprites for each kind of leaf; kept apart, they never
+    /// use up the room still pictures have, so a still picture's leaves are stamped, and its
+    /// pixels the same, however long the tree has swayed before.
+    static LeafSprites& ThisThreads(bool moving = false);
+
+    /// How many sprites are kept.
+    size_t size() const { return sprites.size(); }
 
     /// When operation `first` is a small circle, the run of circles drawn together from it on
     /// (operations first to end - 1, none of them at `limit` or beyond), its sprite and where

@@ -149,7 +149,7 @@ void Prepare(const PassPicture& picture, double scale, QSize size, size_t first,
     // The stamps this thread made, for this picture and the ones before: they stay where they
     // are, so every band can paint them.
     StrokeMasks& masks = StrokeMasks::ThisThreads();
-    LeafSprites& sprites = LeafSprites::ThisThreads();
+    LeafSprites& sprites = LeafSprites::ThisThreads(options.moving);
     const double w = size.width(), h = size.height(), diagonal = std::hypot(w, h);
     for (size_t i = first; i < end; ++i) {
         const DrawOperation& op = picture.operations[i];

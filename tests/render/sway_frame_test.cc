@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "render/leaf_sprites.h"
+#include "render/raster_threads.h"
 #include "render/rasterise.h"
 #include "render/work_out_pass.h"
 #include "tree/presets.h"
@@ -165,6 +167,27 @@ TEST(SwayFrame, ConsecutiveFramesOfTheHeavyTreeMoveLittle) {
 }
 
 // The wind draws no random number: the generator goes on as if there had been none.
+// A still picture's leaves are stamped from sprites, and sprites run out after many thousands;
+// a frame's leaves need new ones in nearly every frame. Frames keep theirs apart, so a still
+// picture drawn after the tree swayed finds the room and the pixels it had before.
+TEST(SwayFrame, FramesLeaveTheStillPicturesSpritesAlone) {
+    const PassPicture still = WorkedOut(Trees()[0]);
+    ParallelFor(1, [&](int) {});  // the rasteriser's threads exist before any picture
+    const QImage before = Rasterise(still);
+    const size_t kept = LeafSprites::ThisThreads().size();
+    PassPicture frame;
+    RasterOptions options;
+    options.moving = true;
+    options.bands = 1;  // on this thread, whose sprites are counted
+    for (int k = 0; k < 12; ++k) {
+        SwayFrame(still, 2, k / 12.0, frame);
+        Rasterise(frame, options);
+    }
+    EXPECT_GT(LeafSprites::ThisThreads(true).size(), 0u);
+    EXPECT_EQ(LeafSprites::ThisThreads().size(), kept);
+    EXPECT_EQ(Rasterise(still), before);
+}
+
 TEST(SwayFrame, TheGeneratorGoesOnAsWithoutWind) {
     const Tree tree = Trees()[1];
     SetRandomState(99);
