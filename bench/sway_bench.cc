@@ -2,6 +2,9 @@
 // A frame of the tree in the wind, as the window shows it: the picture of the pass moved by the
 // wind, then rasterised into the window's image at the screen's pixel ratio, both reused from
 // frame to frame. Set beside ImagePass on the same scenes: a frame must cost less than a pass.
+// This machine's speed drifts between benchmarks run one after the other; compare them with
+// --benchmark_enable_random_interleaving=true --benchmark_repetitions=10, which interleaves
+// their repetitions.
 #include <benchmark/benchmark.h>
 
 #include "render/rasterise.h"
