@@ -277,7 +277,7 @@ void ShapeCoverage::Side(double r, bool forward) {
     Emit(point(n - 1) + r * Left(dir(n - 2)));
 }
 
-template <bool kTracked>
+template <bool kSmall>
 void ShapeCoverage::AccumulateEdge(double xa, double ya, double xb, double yb, double dir,
                                    int stripTop, int stripBottom) {
     if (!(ya < yb)) return;
@@ -299,7 +299,7 @@ void ShapeCoverage::AccumulateEdge(double xa, double ya, double xb, double yb, d
         const double x1 = xAt(bottom);
         const size_t r = static_cast<size_t>(y - stripTop);
         const Touched t = AccumulatePiece(acc_.data() + r * stride_, x0, x1, (bottom - top) * dir);
-        if constexpr (kTracked) {
+        if constexpr (!kSmall) {
             rowFirst_[r] = std::min(rowFirst_[r], t.first);
             rowLast_[r] = std::max(rowLast_[r], t.last);
         }
@@ -308,29 +308,32 @@ void ShapeCoverage::AccumulateEdge(double xa, double ya, double xb, double yb, d
     }
 }
 
+template <bool kSmall>
 void ShapeCoverage::AddEdge(DevicePoint a, DevicePoint b, int stripTop, int stripBottom) {
     if (a.y == b.y) return;
     // From its top end (ya) to its bottom one (yb); dir is -1 for an edge going up.
     const bool down = b.y > a.y;
     const double dir = down ? 1 : -1;
     const double ya = down ? a.y : b.y, yb = down ? b.y : a.y;
-    if (yb <= stripTop || ya >= stripBottom) return;
+    if (!kSmall && (yb <= stripTop || ya >= stripBottom)) return;
     // In buffer columns. What lies left of the clip is swept along its left edge (it still
     // covers everything right of it), what lies right of it along its right edge (it covers
     // nothing within, but the rows' sums run up to it).
     const double w = columns_;
     const double xa = (down ? a.x : b.x) - left_, xb = (down ? b.x : a.x) - left_;
-    if (xa >= 0 && xa <= w && xb >= 0 && xb <= w) {
+    if (kSmall || (xa >= 0 && xa <= w && xb >= 0 && xb <= w)) {
         const int row = Floor(ya);
-        if (ya >= stripTop && yb <= row + 1) {
+        if ((kSmall || ya >= stripTop) && yb <= row + 1) {
             // Within one row, as most edges of a thin stroke are.
             const size_t r = static_cast<size_t>(row - stripTop);
             const Touched t = AccumulatePiece(acc_.data() + r * stride_, xa, xb, (yb - ya) * dir);
-            rowFirst_[r] = std::min(rowFirst_[r], t.first);
-            rowLast_[r] = std::max(rowLast_[r], t.last);
+            if constexpr (!kSmall) {
+                rowFirst_[r] = std::min(rowFirst_[r], t.first);
+                rowLast_[r] = std::max(rowLast_[r], t.last);
+            }
             return;
         }
-        AccumulateEdge<true>(xa, ya, xb, yb, dir, stripTop, stripBottom);
+        AccumulateEdge<kSmall>(xa, ya, xb, yb, dir, stripTop, stripBottom);
         return;
     }
     DevicePoint pieces[4] = {{xa, ya}, {}, {}, {xb, yb}};
@@ -346,10 +349,10 @@ void ShapeCoverage::AddEdge(DevicePoint a, DevicePoint b, int stripTop, int stri
         const double mid = 0.5 * (p.x + q.x);
         if (mid <= 0 || mid >= w) {
             const double x = mid <= 0 ? 0 : w;
-            AccumulateEdge<true>(x, p.y, x, q.y, dir, stripTop, stripBottom);
+            AccumulateEdge<kSmall>(x, p.y, x, q.y, dir, stripTop, stripBottom);
         } else
-            AccumulateEdge<true>(std::clamp(p.x, 0.0, w), p.y, std::clamp(q.x, 0.0, w), q.y, dir,
-                                 stripTop, stripBottom);
+            AccumulateEdge<kSmall>(std::clamp(p.x, 0.0, w), p.y, std::clamp(q.x, 0.0, w), q.y, dir,
+                                   stripTop, stripBottom);
     }
 }
 
@@ -383,11 +386,11 @@ bool ShapeCoverage::Sweep() {
         rowFirst_.resize(static_cast<size_t>(stripRows));
         rowLast_.resize(static_cast<size_t>(stripRows));
     }
-    const size_t most = static_cast<size_t>(endRow - firstRow) * static_cast<size_t>(columns_);
-    if (coverage_.size() < most) coverage_.resize(std::max(most, 2 * coverage_.size()));
     if (columns_ <= kSmallColumns && stripRows == endRow - firstRow && minX >= 0 &&
         maxX <= width_ && minY >= top_ && maxY <= bottom_)
         return SweepSmall(firstRow, endRow);
+    const size_t most = static_cast<size_t>(endRow - firstRow) * static_cast<size_t>(columns_);
+    if (coverage_.size() < most) coverage_.resize(std::max(most, 2 * coverage_.size()));
 
     size_t used = 0;
     for (int stripTop = firstRow; stripTop < endRow; stripTop += stripRows) {
@@ -399,7 +402,8 @@ bool ShapeCoverage::Sweep() {
         size_t begin = 0;
         for (size_t end : contourEnds_) {
             for (size_t i = begin; i < end; ++i)
-                AddEdge(points_[i], points_[i + 1 < end ? i + 1 : begin], stripTop, stripBottom);
+                AddEdge<false>(points_[i], points_[i + 1 < end ? i + 1 : begin], stripTop,
+                               stripBottom);
             begin = end;
         }
         for (size_t r = 0; r < rows; ++r) {
@@ -429,21 +433,8 @@ bool ShapeCoverage::Sweep() {
 bool ShapeCoverage::SweepSmall(int firstRow, int endRow) {
     size_t begin = 0;
     for (size_t end : contourEnds_) {
-        for (size_t i = begin; i < end; ++i) {
-            const DevicePoint a = points_[i], b = points_[i + 1 < end ? i + 1 : begin];
-            if (a.y == b.y) continue;
-            // As AddEdge takes an edge, with nothing to cut at the clip.
-            const bool down = b.y > a.y;
-            const double dir = down ? 1 : -1;
-            const double ya = down ? a.y : b.y, yb = down ? b.y : a.y;
-            const double xa = (down ? a.x : b.x) - left_, xb = (down ? b.x : a.x) - left_;
-            const int row = Floor(ya);
-            if (yb <= row + 1)
-                AccumulatePiece(acc_.data() + static_cast<size_t>(row - firstRow) * stride_, xa, xb,
-                                (yb - ya) * dir);
-            else
-                AccumulateEdge<false>(xa, ya, xb, yb, dir, firstRow, endRow);
-        }
+        for (size_t i = begin; i < end; ++i)
+            AddEdge<true>(points_[i], points_[i + 1 < end ? i + 1 : begin], firstRow, endRow);
         begin = end;
     }
     // Every cell of every row: the cells before the first one an edge touched sum to nothing,

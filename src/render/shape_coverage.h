@@ -96,10 +96,13 @@ private:
     /// Half a circle at the stroke's end, from the left of its last piece, round the end.
     void Cap(DevicePoint centre, DevicePoint from);
 
+    /// kSmall: the shape lies within the clip, in one strip, and every cell of its rows is
+    /// summed; else the edge is cut at the clip and the first and last cell each row's pieces
+    /// touched are kept count of.
+    template <bool kSmall>
     [[gnu::always_inline]] inline void AddEdge(DevicePoint a, DevicePoint b, int stripTop,
                                                int stripBottom);
-    /// kTracked: keeps count of the first and last cell each row's pieces touched.
-    template <bool kTracked>
+    template <bool kSmall>
     [[gnu::always_inline]] inline void AccumulateEdge(double xa, double ya, double xb, double yb,
                                                       double dir, int stripTop, int stripBottom);
     /// Sweeps a shape no wider than kSmallColumns that lies within the clip, rows firstRow to
