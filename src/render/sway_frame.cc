@@ -91,11 +91,6 @@ constexpr int32_t kLeanDepths = 64;
 
 }  // namespace
 
-double SwayAngle(int32_t branch, int32_t depth, double strength, double phase) {
-    const double t = LoopAngle(phase);
-    return Angle(PhasesOf(branch), depth, strength, Quick(t), Lean(t, depth));
-}
-
 void SwayFrame(const PassPicture& still, double strength, double phase, PassPicture& frame) {
     frame.width = still.width;
     frame.height = still.height;

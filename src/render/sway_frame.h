@@ -23,7 +23,3 @@ constexpr double kMostWind = 4;
 /// leaves their sizes; only places move. `frame` is overwritten and its memory reused. At
 /// strength 0 the frame is the still picture, operation for operation.
 void SwayFrame(const PassPicture& still, double strength, double phase, PassPicture& frame);
-
-/// The angle (radians, positive turning clockwise on the screen) by which a branch of this
-/// number and depth turns about its base at `phase`, relative to its parent.
-double SwayAngle(int32_t branch, int32_t depth, double strength, double phase);
