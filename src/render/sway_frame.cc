@@ -86,6 +86,13 @@ void CosSin(double a, double& c, double& s) {
     s = std::sin(a);
 }
 
+/// Whether operation i is a branch's own stroke, which the wind turns (its children and leaves
+/// go with it).
+bool IsBranch(const DrawOperation& op, size_t i) {
+    return op.kind == DrawOperation::Kind::Path && static_cast<size_t>(op.branch) == i &&
+           op.elementCount > 0;
+}
+
 /// The depths whose lean is kept in a table; deeper branches work theirs out.
 constexpr int32_t kLeanDepths = 64;
 
@@ -130,9 +137,7 @@ void SwayFrame(const PassPicture& still, double strength, double phase, PassPict
         const auto [first, end] = piece(k);
         for (size_t i = first; i < end; ++i) {
             const DrawOperation& op = still.operations[i];
-            if (op.kind != DrawOperation::Kind::Path || static_cast<size_t>(op.branch) != i ||
-                op.elementCount == 0)
-                continue;
+            if (!IsBranch(op, i)) continue;
             const double lean =
                 op.depth >= 0 && op.depth < kLeanDepths ? leans[op.depth] : Lean(t, op.depth);
             CosSin(Angle(phases[i], op.depth, strength, quick, lean), placed[i].c, placed[i].s);
@@ -148,9 +153,7 @@ void SwayFrame(const PassPicture& still, double strength, double phase, PassPict
     };
     for (size_t i = 0; i < count; ++i) {
         const DrawOperation& op = still.operations[i];
-        if (op.kind != DrawOperation::Kind::Path || static_cast<size_t>(op.branch) != i ||
-            op.elementCount == 0)
-            continue;
+        if (!IsBranch(op, i)) continue;
         const PointF base = still.elements[op.firstElement].points[0];
         const double c = placed[i].c, s = placed[i].s;
         Placement own{c, s, base.X - (c * base.X - s * base.Y), base.Y - (s * base.X + c * base.Y)};
@@ -169,7 +172,7 @@ void SwayFrame(const PassPicture& still, double strength, double phase, PassPict
             const DrawOperation& op = still.operations[i];
             DrawOperation& moved = frame.operations[i];
             if (op.kind == DrawOperation::Kind::Path) {
-                if (static_cast<size_t>(op.branch) != i || op.elementCount == 0) continue;
+                if (!IsBranch(op, i)) continue;
                 const Placement& own = placed[i];
                 for (uint32_t e = op.firstElement; e < op.firstElement + op.elementCount; ++e) {
                     Path::Element& element = frame.elements[e];
