@@ -193,14 +193,6 @@ Rounded RoundTo(const Format& f, bool negative, int32_t exponent, uint64_t signi
     return {negative, exponent, significand, normal, normal && exponent > f.maxExponent};
 }
 
-ExtendedBits RoundToExtended(bool negative, int32_t exponent, uint64_t significand,
-                             uint64_t extra) {
-    const Rounded r = RoundTo(kExtendedFormat, negative, exponent, significand, extra);
-    const uint16_t sign = negative ? kSignBit : 0;
-    if (r.overflow) return {kIntegerBit, static_cast<uint16_t>(sign | kExponentMask)};
-    return {r.significand, static_cast<uint16_t>(sign | (r.normal ? r.exponent : 0))};
-}
-
 ExtendedBits Infinity(bool negative) {
     return {kIntegerBit, static_cast<uint16_t>((negative ? kSignBit : 0) | kExponentMask)};
 }
@@ -448,6 +440,14 @@ uint64_t ToBinary(ExtendedBits x, const Format& f, int32_t bias, int exponentBit
 }  // namespace
 
 namespace extended_detail {
+
+ExtendedBits RoundToExtended(bool negative, int32_t exponent, uint64_t significand,
+                             uint64_t extra) {
+    const Rounded r = RoundTo(kExtendedFormat, negative, exponent, significand, extra);
+    const uint16_t sign = negative ? kSignBit : 0;
+    if (r.overflow) return {kIntegerBit, static_cast<uint16_t>(sign | kExponentMask)};
+    return {r.significand, static_cast<uint16_t>(sign | (r.normal ? r.exponent : 0))};
+}
 
 uint64_t ToDouble(ExtendedBits x) { return ToBinary(x, kDoubleFormat, 1023, 11); }
 uint32_t ToFloat(ExtendedBits x) {

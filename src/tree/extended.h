@@ -93,6 +93,13 @@ constexpr ExtendedBits FromFloat(float v) {
                       127, 0xFF);
 }
 
+/// (significand + extra / 2^64) x 2^(exponent - kIntegerScale), with the significand's top
+/// bit set, rounded once to extended as the x87 rounds: to nearest, halves to even, subnormal
+/// below exponent 1, infinite above 0x7FFE. The extra word need only tell whether the rest is
+/// zero, below, at or above one half: 1, 2^63 and 2^63 + 1 stand for any such rest.
+ExtendedBits RoundToExtended(bool negative, int32_t exponent, uint64_t significand,
+                             uint64_t extra);
+
 uint64_t ToDouble(ExtendedBits x);
 uint32_t ToFloat(ExtendedBits x);
 int64_t TruncateToInt64(ExtendedBits x);
