@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "tree/extended_text.h"
 #include "tree/member_table.h"
 #include "tree/window_picture.h"
 
@@ -39,12 +40,6 @@ std::string FloatText(float v) {
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
     return std::string(buffer, result.ptr);
-}
-
-std::string ExtendedText(long double v) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.21Lg", v);
-    return text;
 }
 
 bool ReadInteger(std::string_view text, int64_t lowest, int64_t highest, int64_t& out) {
@@ -146,11 +141,11 @@ std::vector<Field> SizesStateAndFill() {
     };
 }
 
-std::string ReadExtended(std::string_view v, long double& out) {
+std::string ReadNumber(std::string_view v, Extended& out) {
     const std::string text(v);
-    char* end = nullptr;
-    const long double g = text.empty() ? 0 : std::strtold(text.c_str(), &end);
-    if (text.empty() || *end != '\0' || !std::isfinite(g) ||
+    const char* end = nullptr;
+    const Extended g = text.empty() ? 0 : ReadExtended(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !IsFinite(g) ||
         text.find_first_not_of("0123456789+-.eE") != std::string::npos)
         return "is not a finite number";
     out = g;
@@ -165,7 +160,7 @@ Field MemberField(const MemberInfo& m) {
                     using T = std::decay_t<decltype(value)>;
                     if constexpr (std::is_same_v<T, bool>) {
                         return value ? "1" : "0";
-                    } else if constexpr (std::is_same_v<T, long double>) {
+                    } else if constexpr (std::is_same_v<T, Extended>) {
                         return ExtendedText(value);
                     } else if constexpr (std::is_same_v<T, int32_t>) {
                         return Integer(value);
@@ -181,8 +176,8 @@ Field MemberField(const MemberInfo& m) {
                         if (v != "0" && v != "1") return "is not 0 or 1";
                         value = v == "1";
                         return {};
-                    } else if constexpr (std::is_same_v<T, long double>) {
-                        return ReadExtended(v, value);
+                    } else if constexpr (std::is_same_v<T, Extended>) {
+                        return ReadNumber(v, value);
                     } else if constexpr (std::is_same_v<T, int32_t>) {
                         int64_t n;
                         if (!ReadInteger(v, INT32_MIN, INT32_MAX, n))
