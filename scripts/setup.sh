@@ -15,7 +15,8 @@ if [ "${1:-}" = --run ]; then mode=run; fi
 # What running needs; the rest of the list is for the tests, the benchmarks and the validators
 # of the desktop files.
 # qt6-tools-dev and qt6-l10n-tools build the English translation into the program;
-# qt6-translations-l10n holds Qt's own, for its dialogs in Japanese.
+# qt6-translations-l10n holds Qt's own, for its dialogs in Japanese. The tests check the own
+# sines and arctangents against MPFR, and their constants against the script that makes them.
 run_packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-image-formats-plugins libgl-dev
@@ -27,7 +28,7 @@ packages=(
     qt6-base-dev qt6-image-formats-plugins qt6-svg-dev libgl-dev
     qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
     libgif-dev libimagequant-dev libtiff-dev zlib1g-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev python3
     xvfb xauth xdotool x11-utils imagemagick fonts-noto-cjk openbox
     desktop-file-utils appstream man-db poppler-utils gifsicle
 )
