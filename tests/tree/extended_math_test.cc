@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "tree/long_double.h"
 #include "tree/trig_tables.h"
 
 namespace {
@@ -25,6 +26,17 @@ Extended X(uint64_t significand, uint16_t signExponent) {
     return ExtendedFromBits({significand, signExponent});
 }
 
+/// Infinities and NaNs, which double carries to Extended unchanged.
+using DoubleLimits = std::numeric_limits<double>;
+
+/// The neighbour of a positive normal x whose significand is not a power of two: one ulp up or
+/// down.
+Extended Neighbour(Extended x, int direction) {
+    ExtendedBits b = BitsOf(x);
+    b.significand += direction;
+    return ExtendedFromBits(b);
+}
+
 ::testing::AssertionResult SameBits(Extended a, Extended b) {
     const ExtendedBits x = BitsOf(a), y = BitsOf(b);
     if (x == y) return ::testing::AssertionSuccess();
@@ -37,34 +49,34 @@ TEST(ExtendedMath, KnownValues) {
     EXPECT_TRUE(SameBits(Sin(kHalfPi), 1));
     EXPECT_TRUE(SameBits(Cos(kPi), -1));
     EXPECT_TRUE(SameBits(Cos(0), 1));
-    EXPECT_TRUE(SameBits(Sin(-0.0L), -0.0L));
+    EXPECT_TRUE(SameBits(Sin(-0.0_x), -0.0_x));
     const Extended quarterPi = X(0xC90FDAA22168C235u, 0x3FFE);
     EXPECT_TRUE(SameBits(ArcTan2(1, 1), quarterPi));
     EXPECT_TRUE(SameBits(ArcTan2(-96, 0), -kHalfPi));
     EXPECT_TRUE(SameBits(ArcTan2(0, -1), kPi));
-    EXPECT_TRUE(SameBits(ArcTan2(-0.0L, -1), -kPi));
+    EXPECT_TRUE(SameBits(ArcTan2(-0.0_x, -1), -kPi));
     EXPECT_TRUE(SameBits(Power(2, 10), 1024));
-    EXPECT_TRUE(SameBits(Power(0.5L, -4), 16));
-    EXPECT_TRUE(SameBits(Power(3, 40), 12157665459056928801.0L));  // 3^40 fits 64 bits
-    EXPECT_TRUE(SameBits(Power(std::numeric_limits<Extended>::quiet_NaN(), 0), 1));
-    EXPECT_TRUE(SameBits(Power(0.0L, -5), std::numeric_limits<Extended>::infinity()));
-    EXPECT_TRUE(SameBits(Power(-0.0L, 5), -0.0L));
-    EXPECT_TRUE(SameBits(Power(-std::numeric_limits<Extended>::infinity(), -7), -0.0L));
-    EXPECT_TRUE(SameBits(Power(1e3000L, 6), std::numeric_limits<Extended>::infinity()));
+    EXPECT_TRUE(SameBits(Power(0.5_x, -4), 16));
+    EXPECT_TRUE(SameBits(Power(3, 40), 12157665459056928801.0_x));  // 3^40 fits 64 bits
+    EXPECT_TRUE(SameBits(Power(DoubleLimits::quiet_NaN(), 0), 1));
+    EXPECT_TRUE(SameBits(Power(0.0_x, -5), DoubleLimits::infinity()));
+    EXPECT_TRUE(SameBits(Power(-0.0_x, 5), -0.0_x));
+    EXPECT_TRUE(SameBits(Power(-DoubleLimits::infinity(), -7), -0.0_x));
+    EXPECT_TRUE(SameBits(Power(1e3000_x, 6), DoubleLimits::infinity()));
 }
 
 /// Arguments where the functions are easiest to get wrong: signed zeros, subnormals, the edges
 /// of the exponent range, near multiples of pi/4 and pi/2, the closest approaches to them.
 std::vector<Extended> HardArguments() {
-    std::vector<Extended> v = {0.0L,
+    std::vector<Extended> v = {0.0_x,
                                X(1, 0),
                                X(0x7FFFFFFFFFFFFFFFu, 0),
                                X(0x8000000000000000u, 1),
-                               1e-300L,
-                               0x1p-33L,
-                               0x1p-32L,
-                               1e-10L,
-                               0.5L,
+                               1e-300_x,
+                               0x1p-33_x,
+                               0x1p-32_x,
+                               1e-10_x,
+                               0.5_x,
                                1,
                                2,
                                3,
@@ -72,24 +84,24 @@ std::vector<Extended> HardArguments() {
                                5,
                                6,
                                7,
-                               1e6L,
-                               1e22L,
-                               0x1p63L,
-                               0x1p64L,
-                               1e300L,
-                               1e4000L,
+                               1e6_x,
+                               1e22_x,
+                               0x1p63_x,
+                               0x1p64_x,
+                               1e300_x,
+                               1e4000_x,
                                X(0xFFFFFFFFFFFFFFFFu, 0x7FFE),
-                               std::numeric_limits<Extended>::infinity(),
-                               std::numeric_limits<Extended>::quiet_NaN(),
+                               DoubleLimits::infinity(),
+                               DoubleLimits::quiet_NaN(),
                                X(0xC000000000000123u, 0xFFFF)};
     for (int k = 1; k <= 12; ++k) {
         const Extended multiple = kHalfPi * k / 2;  // k pi/4, rounded
         v.push_back(multiple);
-        v.push_back(std::nextafter(multiple, Extended{0}));
-        v.push_back(std::nextafter(multiple, Extended{100}));
+        v.push_back(Neighbour(multiple, -1));
+        v.push_back(Neighbour(multiple, +1));
     }
     for (const auto& a : trig_tables::kClosestApproaches)
-        v.push_back(std::ldexp(Extended(a.m), a.k));
+        v.push_back(X(a.m, static_cast<uint16_t>(a.k + 63 + 16383)));
     const size_t n = v.size();
     for (size_t i = 0; i < n; ++i) v.push_back(-v[i]);
     return v;
@@ -99,19 +111,19 @@ TEST(ExtendedMath, HardArgumentsGiveTheLibrarysValues) {
     if (!kX87) GTEST_SKIP() << "long double is not the x87's format here";
     for (Extended x : HardArguments()) {
         long double s, c;
-        sincosl(x, &s, &c);
-        EXPECT_TRUE(SameBits(Sin(x), s)) << "sin " << static_cast<double>(x);
-        EXPECT_TRUE(SameBits(Cos(x), c)) << "cos " << static_cast<double>(x);
+        sincosl(ToLongDouble(x), &s, &c);
+        EXPECT_TRUE(SameBits(Sin(x), FromLongDouble(s))) << "sin " << static_cast<double>(x);
+        EXPECT_TRUE(SameBits(Cos(x), FromLongDouble(c))) << "cos " << static_cast<double>(x);
     }
-    const Extended inf = std::numeric_limits<Extended>::infinity();
-    const Extended pairs[][2] = {{0.0L, 0.0L},
-                                 {0.0L, -0.0L},
-                                 {-0.0L, 0.0L},
-                                 {-0.0L, -0.0L},
-                                 {0.0L, 5},
-                                 {-0.0L, -5},
-                                 {5, 0.0L},
-                                 {-5, -0.0L},
+    const Extended inf = DoubleLimits::infinity();
+    const Extended pairs[][2] = {{0.0_x, 0.0_x},
+                                 {0.0_x, -0.0_x},
+                                 {-0.0_x, 0.0_x},
+                                 {-0.0_x, -0.0_x},
+                                 {0.0_x, 5},
+                                 {-0.0_x, -5},
+                                 {5, 0.0_x},
+                                 {-5, -0.0_x},
                                  {inf, inf},
                                  {inf, -inf},
                                  {-inf, 3},
@@ -124,17 +136,18 @@ TEST(ExtendedMath, HardArgumentsGiveTheLibrarysValues) {
                                  {-96, 0},
                                  {X(1, 0), 1},
                                  {1, X(1, 0)},
-                                 {1e-4000L, 1e4000L},
-                                 {-1e-4000L, -1e4000L},
-                                 {1e4000L, 1e-4000L},
+                                 {1e-4000_x, 1e4000_x},
+                                 {-1e-4000_x, -1e4000_x},
+                                 {1e4000_x, 1e-4000_x},
                                  {X(1, 0), -1},
-                                 {0x1p-16400L, 0x1p-20L},
+                                 {0x1p-16400_x, 0x1p-20_x},
                                  {3, 4},
-                                 {std::numeric_limits<Extended>::quiet_NaN(), 1},
+                                 {DoubleLimits::quiet_NaN(), 1},
                                  {1, X(0xC000000000000123u, 0xFFFF)},
                                  {X(0xC000000000000123u, 0x7FFF), X(0xC000000000000456u, 0xFFFF)}};
     for (const auto& p : pairs) {
-        EXPECT_TRUE(SameBits(ArcTan2(p[0], p[1]), atan2l(p[0], p[1])))
+        EXPECT_TRUE(SameBits(ArcTan2(p[0], p[1]),
+                             FromLongDouble(atan2l(ToLongDouble(p[0]), ToLongDouble(p[1])))))
             << static_cast<double>(p[0]) << ", " << static_cast<double>(p[1]);
     }
 }
@@ -151,18 +164,19 @@ TEST(ExtendedMath, SinesAndCosinesAreTheLibrarysAndArcTangentsWithinAnUlp) {
     std::mt19937_64 gen(2026);
     std::uniform_real_distribution<double> angle(-8, 8), coordinate(-2000, 2000);
     for (int i = 0; i < 200000; ++i) {
-        Extended x = angle(gen) + static_cast<Extended>(angle(gen)) * 0x1p-55L;
+        Extended x = angle(gen) + static_cast<Extended>(angle(gen)) * 0x1p-55_x;
         if (i % 4 == 3) {  // any exponent at all
             x = ExtendedFromBits({gen() | (uint64_t{1} << 63),
                                   static_cast<uint16_t>(gen() % 0x7FFF | (gen() & 0x8000))});
         }
         long double s, c;
-        sincosl(x, &s, &c);
-        ASSERT_TRUE(SameBits(Sin(x), s)) << static_cast<double>(x);
-        ASSERT_TRUE(SameBits(Cos(x), c)) << static_cast<double>(x);
+        sincosl(ToLongDouble(x), &s, &c);
+        ASSERT_TRUE(SameBits(Sin(x), FromLongDouble(s))) << static_cast<double>(x);
+        ASSERT_TRUE(SameBits(Cos(x), FromLongDouble(c))) << static_cast<double>(x);
         // The x87's FPATAN is not correctly rounded: an ulp off in about 2 % of arguments.
         const Extended y = coordinate(gen), z = coordinate(gen) * (i % 7 ? 1 : 1e-6);
-        ASSERT_LE(UlpsApart(ArcTan2(y, z), atan2l(y, z)), 1)
+        ASSERT_LE(UlpsApart(ToLongDouble(ArcTan2(y, z)),
+                            atan2l(ToLongDouble(y), ToLongDouble(z))), 1)
             << static_cast<double>(y) << ", " << static_cast<double>(z);
     }
 }

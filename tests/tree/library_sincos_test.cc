@@ -7,6 +7,7 @@
 #include <cstdint>  // before mpfr.h, which then declares its intmax_t functions
 #include <random>
 
+#include "tree/long_double.h"
 #include "tree/trig_tables.h"
 
 namespace {
@@ -59,8 +60,8 @@ TEST(LibrarySinCos, IsWithinTwoUlpsOfTheExactValue) {
         const LibrarySineAndCosine r = LibrarySinCos(v);
         const double es = UlpsFromExact(r.sin, s), ec = UlpsFromExact(r.cos, c);
         worst = std::max({worst, es, ec});
-        ASSERT_LT(es, 2) << std::hexfloat << static_cast<long double>(v);
-        ASSERT_LT(ec, 2) << std::hexfloat << static_cast<long double>(v);
+        ASSERT_LT(es, 2) << std::hexfloat << ToLongDouble(v);
+        ASSERT_LT(ec, 2) << std::hexfloat << ToLongDouble(v);
     }
     mpfr_clears(x, s, c, static_cast<mpfr_ptr>(nullptr));
     RecordProperty("worst_ulps", std::to_string(worst));

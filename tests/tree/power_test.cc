@@ -14,6 +14,7 @@
 
 #include "tree/extended_math.h"
 #include "tree/extended.h"
+#include "tree/long_double.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ std::vector<Extended> Bases() {
     }
     std::uniform_real_distribution<double> number(-4, 4);
     for (int i = 0; i < 3000; ++i)
-        v.push_back(number(gen) + static_cast<Extended>(number(gen)) * 0x1p-50L);
+        v.push_back(number(gen) + static_cast<Extended>(number(gen)) * 0x1p-50);
     return v;
 }
 
@@ -55,7 +56,7 @@ TEST(Power, ExponentsBelowFourAreTheLibrarysSquareAndMultiply) {
     if (!kX87) GTEST_SKIP() << "long double is not the x87's format here";
     for (Extended base : Bases()) {
         for (int n = -3; n <= 3; ++n) {
-            ASSERT_TRUE(SameBits(Power(base, n), powl(base, n)))
+            ASSERT_TRUE(SameBits(Power(base, n), FromLongDouble(powl(ToLongDouble(base), n))))
                 << static_cast<double>(base) << "^" << n;
         }
     }
@@ -67,7 +68,7 @@ TEST(Power, LevelsFromFourOnAreWithinAnUlpOfTheLibrarys) {
     if (!kX87) GTEST_SKIP() << "long double is not the x87's format here";
     for (Extended base : Bases()) {
         for (int n = 4; n <= 19; ++n) {
-            ASSERT_LE(UlpsApart(Power(base, n), powl(base, n)), 1)
+            ASSERT_LE(UlpsApart(ToLongDouble(Power(base, n)), powl(ToLongDouble(base), n)), 1)
                 << static_cast<double>(base) << "^" << n;
         }
     }
@@ -75,13 +76,14 @@ TEST(Power, LevelsFromFourOnAreWithinAnUlpOfTheLibrarys) {
 
 TEST(Power, StrokeThicknessesAreTheLibrarys) {
     if (!kX87) GTEST_SKIP() << "long double is not the x87's format here";
-    auto thickness = [](int64_t tw, Extended power) { return Round(tw * 0.85L * power); };
+    auto thickness = [](int64_t tw, Extended power) { return Round(tw * 0.85_x * power); };
     std::mt19937_64 gen(19);
     std::vector<int64_t> widths;
     for (int64_t tw = 1; tw <= 100000; ++tw) widths.push_back(tw);
     for (int i = 0; i < 100000; ++i) widths.push_back(static_cast<int64_t>(gen() % INT32_MAX) + 1);
     for (int level = 0; level <= 20; ++level) {
-        const Extended own = Power(0.74L, level - 1), library = powl(0.74L, level - 1);
+        const Extended own = Power(0.74_x, level - 1),
+                       library = FromLongDouble(powl(0.74L, level - 1));
         for (int64_t tw : widths) ASSERT_EQ(thickness(tw, own), thickness(tw, library)) << tw;
     }
 }
