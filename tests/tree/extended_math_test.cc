@@ -175,8 +175,8 @@ TEST(ExtendedMath, SinesAndCosinesAreTheLibrarysAndArcTangentsWithinAnUlp) {
         ASSERT_TRUE(SameBits(Cos(x), FromLongDouble(c))) << static_cast<double>(x);
         // The x87's FPATAN is not correctly rounded: an ulp off in about 2 % of arguments.
         const Extended y = coordinate(gen), z = coordinate(gen) * (i % 7 ? 1 : 1e-6);
-        ASSERT_LE(UlpsApart(ToLongDouble(ArcTan2(y, z)),
-                            atan2l(ToLongDouble(y), ToLongDouble(z))), 1)
+        ASSERT_LE(UlpsApart(ToLongDouble(ArcTan2(y, z)), atan2l(ToLongDouble(y), ToLongDouble(z))),
+                  1)
             << static_cast<double>(y) << ", " << static_cast<double>(z);
     }
 }

@@ -12,8 +12,8 @@
 #include <random>
 #include <vector>
 
-#include "tree/extended_math.h"
 #include "tree/extended.h"
+#include "tree/extended_math.h"
 #include "tree/long_double.h"
 
 namespace {
