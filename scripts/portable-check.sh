@@ -26,7 +26,7 @@ if [ ! -f "$dir/build.ninja" ]; then
     }
 fi
 echo "Building the portable engine's renderer and tests in $dir"
-ninja -C "$dir" --quiet sylvanor-render tree_tests render_tests >"$log" 2>&1 || {
+ninja -C "$dir" -j "$(nproc)" --quiet sylvanor-render tree_tests render_tests >"$log" 2>&1 || {
     echo "scripts/portable-check.sh: the build failed; the full log is $log:" >&2
     grep -m 20 -E 'error|Error' "$log" >&2 || tail -n 20 "$log" >&2
     exit 1
