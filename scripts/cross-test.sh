@@ -4,6 +4,8 @@
 # cross toolchain and that processor's libraries (multiarch), runs the tests under qemu-user,
 # and has the cross-built renderer draw the same seeded trees as build/'s: the SVG and PNG
 # files must be the same bytes. Needs build/ built (scripts/setup.sh) and root for apt-get.
+# Not yet run to the end: the arm64 packages, the cross build and the qemu runs are untried, so
+# expect to mend it on its first run.
 #
 #   scripts/cross-test.sh arm64 [CASES]     CASES trees to compare (default 60)
 set -euo pipefail
@@ -25,8 +27,8 @@ sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 # The libraries sylvanor-render and the tests link, for the other processor; the cross
 # compilers and qemu for this one.
-libraries=(libc6-dev qt6-base-dev qt6-svg-dev libgif-dev libimagequant-dev libtiff-dev zlib1g-dev
-    libgtest-dev libgmock-dev)
+libraries=(libc6-dev qt6-base-dev qt6-svg-dev libgif-dev libimagequant-dev libpng-dev libtiff-dev zlib1g-dev
+    libgtest-dev libgmock-dev libmpfr-dev)
 packages=(crossbuild-essential-"$arch" qemu-user "${libraries[@]/%/:$arch}")
 missing=()
 for p in "${packages[@]}"; do
