@@ -9,6 +9,8 @@
 #include "export/image_file_writer.h"
 #include "export/pdf_writer.h"
 #include "export/png_text.h"
+#include "export/png_writer.h"
+#include "export/picture_recipe.h"
 #include "export/recipe_readers.h"
 #include "export/tiff_description.h"
 #include "render/svg_canvas.h"
@@ -67,7 +69,10 @@ std::vector<PictureFormat> MakeFormats() {
     png.keepsTransparency = true;
     png.recipePlace = "a zTXt chunk under the key Sylvanor-Recipe";
     png.writeImage = [](const QImage& image, const ImageEncoding& e, QByteArray& bytes) {
-        return EncodeWithQt(image, e, true, true, bytes);
+        // Pictures come from the rasteriser; anything else Qt's writer takes as it is.
+        const PixelRows rows = RowsOf(image);
+        if (rows.IsEmpty()) return EncodeWithQt(image, e, true, true, bytes);
+        return EncodePng(rows, kRecipeKey, e.recipe, bytes);
     };
     png.recognises = [](const QByteArray& b) {
         return b.startsWith(QByteArrayView(kPngSignature, sizeof kPngSignature - 1));
