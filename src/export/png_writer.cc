@@ -9,6 +9,7 @@
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -16,11 +17,9 @@
 
 namespace {
 
-/// About how many filtered bytes a stripe holds: enough that priming and flushing cost little,
-/// few enough that the stripes of a full-HD picture keep both cores busy to the end.
+/// About how many filtered bytes a stripe holds: enough that flushing costs little, few enough
+/// that the stripes of a full-HD picture keep both cores busy to the end.
 constexpr qsizetype kStripeBytes = 256 * 1024;
-/// The deflate window: what a stripe's compressor is primed with from the stripe above.
-constexpr qsizetype kWindow = 32768;
 
 /// How one picture's rows are laid out in the file.
 struct Layout {
@@ -123,9 +122,9 @@ void FilterAs(int type, const uint8_t* row, const uint8_t* above, qsizetype n, i
     }
 }
 
-/// Filters one row into out (its filter's byte, then n bytes); `trial` is room for n bytes.
+/// Filters one row into out (its filter's byte, then n bytes); `spare` is room for n bytes.
 void FilterRow(const uint8_t* row, const uint8_t* above, qsizetype n, int bpp, int filter,
-               uint8_t* out, uint8_t* trial) {
+               uint8_t* out, uint8_t* spare) {
     if (filter >= 0) {
         out[0] = static_cast<uint8_t>(filter);
         FilterAs(filter, row, above, n, bpp, out + 1);
@@ -137,27 +136,53 @@ void FilterRow(const uint8_t* row, const uint8_t* above, qsizetype n, int bpp, i
         std::memset(out + 1, 0, static_cast<size_t>(n));
         return;
     }
-    uint32_t best = UINT32_MAX;
+    // Each filter is tried into whichever buffer does not hold the best so far.
+    uint8_t* best = out + 1;
+    uint8_t* trial = spare;
+    uint32_t least = UINT32_MAX;
     for (int type = 0; type <= 4; ++type) {
-        FilterAs(type, row, above, n, bpp, trial);
-        const uint32_t weight = Weight(trial, n);
-        if (weight < best) {
-            best = weight;
+        uint8_t* into = type == 0 ? best : trial;
+        FilterAs(type, row, above, n, bpp, into);
+        const uint32_t weight = Weight(into, n);
+        if (weight < least) {
+            least = weight;
             out[0] = static_cast<uint8_t>(type);
-            std::memcpy(out + 1, trial, static_cast<size_t>(n));
+            if (into != best) std::swap(best, trial);
         }
     }
+    if (best != out + 1) std::memcpy(out + 1, best, static_cast<size_t>(n));
 }
+
+/// Room for bytes that are written before they are read: not cleared when it is had, as
+/// clearing memory that is written at once costs as much as writing it.
+class Room {
+public:
+    uint8_t* Of(qsizetype size) {
+        if (size > capacity) {
+            bytes.reset(new uint8_t[static_cast<size_t>(size)]);
+            capacity = size;
+        }
+        return bytes.get();
+    }
+
+private:
+    std::unique_ptr<uint8_t[]> bytes;
+    qsizetype capacity = 0;
+};
 
 /// One core's tools for its stripes, kept from stripe to stripe.
 struct StripeWorker {
     z_stream z{};
     bool ready = false;
-    std::vector<uint8_t> raw, filtered, trial, zeros, out;
+    Room raw, filtered, spare, out;
+    std::vector<uint8_t> zeros;
 
     explicit StripeWorker(int level) {
-        // Raw deflate: the stripes are joined under one zlib header and checksum.
-        ready = deflateInit2(&z, level, Z_DEFLATED, -15, 9, Z_FILTERED) == Z_OK;
+        // Raw deflate, since the stripes are joined under one zlib header and checksum. Filtered
+        // rows of a picture on a plain background are mostly runs of zeros, which run-length
+        // matching alone takes nearly as small as a full search does and many times faster; so
+        // the stripes need no priming with the end of the stripe above either.
+        ready = deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_RLE) == Z_OK;
     }
     ~StripeWorker() { deflateEnd(&z); }
     StripeWorker(const StripeWorker&) = delete;
@@ -176,40 +201,34 @@ struct Stripe {
 bool Compress(const PixelRows& rows, const Layout& layout, int first, int end, bool last,
               int filter, StripeWorker& w, Stripe& stripe) {
     const qsizetype pixelBytes = layout.pixelBytes(), rowBytes = layout.rowBytes();
-    // The rows above whose filtered bytes prime the compressor, and the row above those.
-    const int primers = static_cast<int>(
-        std::min<qsizetype>(first, (kWindow + rowBytes - 1) / rowBytes));
-    const int from = first - primers, converted = from > 0 ? from - 1 : 0;
-    w.raw.resize(static_cast<size_t>((end - converted) * pixelBytes));
-    w.filtered.resize(static_cast<size_t>((end - from) * rowBytes));
-    w.trial.resize(static_cast<size_t>(pixelBytes));
-    Convert(rows, layout, converted, end, w.raw.data());
-    w.zeros.assign(static_cast<size_t>(pixelBytes), 0);
-    for (int y = from; y < end; ++y) {
-        const uint8_t* row = w.raw.data() + (y - converted) * pixelBytes;
+    // The row above the stripe is filtered against too.
+    const int converted = first > 0 ? first - 1 : 0;
+    uint8_t* const raw = w.raw.Of((end - converted) * pixelBytes);
+    uint8_t* const filtered = w.filtered.Of((end - first) * rowBytes);
+    uint8_t* const spare = w.spare.Of(pixelBytes);
+    if (first == 0) w.zeros.assign(static_cast<size_t>(pixelBytes), 0);
+    Convert(rows, layout, converted, end, raw);
+    for (int y = first; y < end; ++y) {
+        const uint8_t* row = raw + (y - converted) * pixelBytes;
         const uint8_t* above = y == 0 ? w.zeros.data() : row - pixelBytes;
         FilterRow(row, above, pixelBytes, layout.bytesPerPixel, filter,
-                  w.filtered.data() + (y - from) * rowBytes, w.trial.data());
+                  filtered + (y - first) * rowBytes, spare);
     }
-    const qsizetype primed = std::min<qsizetype>(kWindow, primers * rowBytes);
-    const uint8_t* own = w.filtered.data() + primers * rowBytes;
-    const qsizetype ownBytes = (end - first) * rowBytes;
-    stripe.adler = adler32_z(adler32_z(0, nullptr, 0), own, static_cast<size_t>(ownBytes));
-    stripe.length = static_cast<uLong>(ownBytes);
+    const qsizetype bytes = (end - first) * rowBytes;
+    stripe.adler = adler32_z(adler32_z(0, nullptr, 0), filtered, static_cast<size_t>(bytes));
+    stripe.length = static_cast<uLong>(bytes);
 
-    if (!w.ready || deflateReset(&w.z) != Z_OK ||
-        (primed > 0 && deflateSetDictionary(&w.z, own - primed, static_cast<uInt>(primed)) != Z_OK))
-        return false;
-    w.out.resize(deflateBound(&w.z, static_cast<uLong>(ownBytes)) + 16);
-    w.z.next_in = const_cast<Bytef*>(own);
-    w.z.avail_in = static_cast<uInt>(ownBytes);
-    w.z.next_out = w.out.data();
-    w.z.avail_out = static_cast<uInt>(w.out.size());
-    const int flush = last ? Z_FINISH : Z_SYNC_FLUSH;
-    const int status = deflate(&w.z, flush);
+    if (!w.ready || deflateReset(&w.z) != Z_OK) return false;
+    const qsizetype room = static_cast<qsizetype>(deflateBound(&w.z, static_cast<uLong>(bytes))) + 16;
+    uint8_t* const out = w.out.Of(room);
+    w.z.next_in = filtered;
+    w.z.avail_in = static_cast<uInt>(bytes);
+    w.z.next_out = out;
+    w.z.avail_out = static_cast<uInt>(room);
+    const int status = deflate(&w.z, last ? Z_FINISH : Z_SYNC_FLUSH);
     if (status != (last ? Z_STREAM_END : Z_OK) || w.z.avail_in != 0) return false;
-    stripe.deflated = QByteArray(reinterpret_cast<const char*>(w.out.data()),
-                                 static_cast<qsizetype>(w.out.size() - w.z.avail_out));
+    stripe.deflated = QByteArray(reinterpret_cast<const char*>(out),
+                                 room - static_cast<qsizetype>(w.z.avail_out));
     return true;
 }
 

@@ -2,10 +2,9 @@
 // Writing a PNG file straight from the rasterised rows, on every core.
 //
 // The picture is cut into stripes of rows. Each stripe is turned into PNG's own layout (RGB, or
-// RGBA unpremultiplied as Qt unpremultiplies), filtered and deflated on its own, its
-// compressor primed with the end of the stripe above so that nothing is lost at the seams, and
-// flushed to a byte boundary: the stripes joined are one zlib stream, whose checksum is
-// combined from theirs. Stripes are cut by the picture's size alone, so a picture gives the same
+// RGBA unpremultiplied as Qt unpremultiplies), filtered and deflated on its own, and flushed to
+// a byte boundary: the stripes joined are one zlib stream, whose checksum is combined from
+// theirs. Stripes are cut by the picture's size alone, so a picture gives the same
 // bytes whatever the number of cores. Only a stripe at a time per core is held besides the
 // compressed bytes: no copy of the picture is made.
 //
@@ -21,7 +20,8 @@
 
 /// How the pixels are compressed; the defaults are the ones the files are written with.
 struct PngCompression {
-    int level = 4;  ///< zlib's level, 1 (fastest) to 9 (smallest)
+    /// zlib's level, 1 to 9. Rows are matched only as runs (Z_RLE), where the level changes little.
+    int level = 1;
     /// Each row's filter: -1 chooses per row the one whose bytes sum smallest (as libpng does),
     /// 0 to 4 one filter for every row.
     int filter = -1;
