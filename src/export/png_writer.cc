@@ -17,9 +17,10 @@
 
 namespace {
 
-/// About how many filtered bytes a stripe holds: enough that flushing costs little, few enough
-/// that the stripes of a full-HD picture keep both cores busy to the end.
-constexpr qsizetype kStripeBytes = 256 * 1024;
+/// About how many filtered bytes a stripe holds. Each stripe begins new code tables, which
+/// 256 KiB stripes of an 8192-pixel-wide picture paid for with 8 % of its file; a full-HD
+/// picture still has a dozen stripes, to keep both cores busy to the end.
+constexpr qsizetype kStripeBytes = 512 * 1024;
 
 /// How one picture's rows are laid out in the file.
 struct Layout {
