@@ -17,6 +17,8 @@ namespace {
 
 /// What EncodeWithQt says when the picture could not be copied for the encoder.
 constexpr char kNoMemoryToPrepare[] = "not enough memory to prepare the picture";
+/// What EncodeWithQt says when Qt has no writer for the format (its plugin is not installed).
+constexpr char kNoQtWriter[] = "Qt has no writer for this format";
 
 FileFailure Failure(FileFailureKind kind, const QString& detail = QString()) {
     FileFailure failure;
@@ -57,15 +59,13 @@ std::optional<FileFailure> Encode(const QImage& image, const ImageEncoding& enco
     if (image.isNull()) return Failure(FileFailureKind::EmptyPicture);
     const PictureFormat* format = FormatNamed(encoding.format);
     if (!format || !format->writeImage) return Failure(FileFailureKind::NoEncoder, encoding.format);
-    const QByteArray qtFormat = encoding.format.toLatin1();
-    if (encoding.format != QLatin1String("gif") &&
-        !QImageWriter::supportedImageFormats().contains(qtFormat))
-        return Failure(FileFailureKind::NoEncoder, encoding.format);
     // The encoders' own reasons are English words for the renderer; the window says only which
     // format could not be made.
     const QString reason = format->writeImage(image, encoding, encoded);
     if (reason.isEmpty()) return std::nullopt;
     if (reason == QLatin1String(kNoMemoryToPrepare)) return NoMemory(image);
+    if (reason == QLatin1String(kNoQtWriter))
+        return Failure(FileFailureKind::NoEncoder, encoding.format);
     return Failure(FileFailureKind::EncoderFailed, reason);
 }
 
@@ -78,6 +78,10 @@ QString ImageFormatForFile(const QString& path) {
 
 QString EncodeWithQt(const QImage& image, const ImageEncoding& encoding, bool keepsAlpha,
                      bool textInImage, QByteArray& encoded) {
+    // Asked only here: the question loads every image plugin Qt has, which costs a picture that
+    // Qt does not write a good part of its time.
+    if (!QImageWriter::supportedImageFormats().contains(encoding.format.toLatin1()))
+        return QLatin1String(kNoQtWriter);
     // The encoders write into memory first: some of them seek back to patch headers, and a
     // finished picture in memory is written to its file in one go that reports every failure.
     QBuffer buffer(&encoded);
