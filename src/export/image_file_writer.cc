@@ -11,6 +11,7 @@
 #include "export/gif_writer.h"
 #include "export/on_white.h"
 #include "export/picture_recipe.h"
+#include "export/pixel_rows.h"
 #include "export/tiff_description.h"
 
 namespace {
@@ -36,6 +37,7 @@ FileFailure NoMemory(const QImage& image) {
 
 bool IsOpaque(const QImage& image) {
     if (!image.hasAlphaChannel()) return true;
+    if (const PixelRows rows = RowsOf(image); !rows.IsEmpty()) return AllOpaque(rows);
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < argb.height(); ++y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
@@ -50,8 +52,17 @@ bool IsOpaque(const QImage& image) {
 /// alpha. A translucent one keeps its alpha where the format holds it (PNG, TIFF) and is
 /// drawn on white for the others, rather than letting premultiplied colours turn dark.
 QImage ForEncoder(const QImage& image, bool keepsAlpha) {
-    if (keepsAlpha && !IsOpaque(image)) return image;
-    return image.hasAlphaChannel() ? OnWhite(image) : image;
+    const bool opaque = IsOpaque(image);
+    if (keepsAlpha && !opaque) return image;
+    if (!image.hasAlphaChannel()) return image;
+    // Opaque premultiplied pixels are those of RGB32 as they lie: the encoder reads them where
+    // they are, instead of a copy drawn on white. Like that copy, the view states no resolution
+    // of its own. It is not made read-only, which would have the recipe's setText copy it whole;
+    // nothing writes to its pixels.
+    if (opaque && image.format() == QImage::Format_ARGB32_Premultiplied)
+        return QImage(const_cast<uchar*>(image.constBits()), image.width(), image.height(),
+                      image.bytesPerLine(), QImage::Format_RGB32);
+    return OnWhite(image);
 }
 
 std::optional<FileFailure> Encode(const QImage& image, const ImageEncoding& encoding,

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "export/bmp_gap.h"
+#include "export/bmp_writer.h"
 #include "export/gif_writer.h"
 #include "export/image_file_writer.h"
 #include "export/pdf_writer.h"
@@ -85,6 +86,12 @@ std::vector<PictureFormat> MakeFormats() {
     bmp.extensions = {QStringLiteral("bmp")};
     bmp.recipePlace = "the gap between its headers and its pixels";
     bmp.writeImage = [](const QImage& image, const ImageEncoding& e, QByteArray& bytes) {
+        // An opaque picture is written straight from its rows, its recipe in place at once.
+        if (const PixelRows rows = RowsOf(image); !rows.IsEmpty() && AllOpaque(rows)) {
+            bytes = OpaqueBmp(rows, e.recipe.toUtf8());
+            return bytes.isEmpty() ? QStringLiteral("the picture is too large for a BMP file")
+                                   : QString();
+        }
         if (QString reason = EncodeWithQt(image, e, false, false, bytes); !reason.isEmpty())
             return reason;
         if (!e.recipe.isEmpty()) bytes = WithGapText(bytes, e.recipe.toUtf8());

@@ -21,6 +21,9 @@ struct PixelRows {
     bool IsEmpty() const { return !bits || width <= 0 || height <= 0; }
 };
 
+/// Whether every pixel's alpha is 255; looked at on every core.
+bool AllOpaque(const PixelRows& rows);
+
 /// The rows of an image in QImage::Format_ARGB32_Premultiplied (or of any 32-bit format without
 /// alpha, whose top byte is then 255); empty rows for any other image. The image must outlive them.
 inline PixelRows RowsOf(const QImage& image) {

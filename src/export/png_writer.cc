@@ -31,22 +31,6 @@ struct Layout {
     qsizetype rowBytes() const { return 1 + pixelBytes(); }
 };
 
-bool AllOpaque(const PixelRows& rows) {
-    std::atomic<bool> opaque{true};
-    const int stripes = std::min(rows.height, 64);
-    ParallelFor(stripes, [&](int s) {
-        const int first = static_cast<int>(static_cast<qint64>(rows.height) * s / stripes);
-        const int end = static_cast<int>(static_cast<qint64>(rows.height) * (s + 1) / stripes);
-        for (int y = first; y < end && opaque.load(std::memory_order_relaxed); ++y) {
-            const uint32_t* row = rows.Row(y);
-            uint32_t all = 0xFF000000u;
-            for (int x = 0; x < rows.width; ++x) all &= row[x];
-            if (all != 0xFF000000u) opaque = false;
-        }
-    });
-    return opaque;
-}
-
 /// Rows first to end - 1 in the file's layout, packed one after another: RGB from an opaque
 /// picture; RGBA unpremultiplied by Qt's own conversion otherwise, so the colours are the ones
 /// Qt's PNG writer stores.
