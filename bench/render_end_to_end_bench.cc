@@ -51,10 +51,10 @@ double Pictures(Batch batch) {
 }
 
 void Counters(benchmark::State& state, Batch batch) {
-    // Milliseconds a picture (or frame): Google Benchmark's rate counters, inverted.
+    // Seconds a picture (or frame): Google Benchmark's rate counter, inverted.
     state.counters["per_picture"] = benchmark::Counter(
-        Pictures(batch) / 1000, benchmark::Counter::kIsIterationInvariantRate |
-                                    benchmark::Counter::kInvert);
+        Pictures(batch),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 /// The command line run as a program of its own, the way a user runs it.
