@@ -45,18 +45,6 @@ QStringList Output(Batch batch, const QString& folder) {
     return {};
 }
 
-/// Pictures a batch writes, or frames it draws: what its time is shared among.
-double Pictures(Batch batch) {
-    return batch == Batch::OnePng ? 1 : batch == Batch::Count20 ? 20 : 60;
-}
-
-void Counters(benchmark::State& state, Batch batch) {
-    // Seconds a picture (or frame): Google Benchmark's rate counter, inverted.
-    state.counters["per_picture"] = benchmark::Counter(
-        Pictures(batch),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
 /// The command line run as a program of its own, the way a user runs it.
 void RenderProcess(benchmark::State& state, Batch batch) {
     QTemporaryDir folder;
@@ -76,7 +64,6 @@ void RenderProcess(benchmark::State& state, Batch batch) {
             break;
         }
     }
-    Counters(state, batch);
 }
 
 /// The same command line inside this process: no start-up, and the rasteriser's stores warm.
@@ -96,7 +83,6 @@ void RenderCommand(benchmark::State& state, Batch batch) {
             break;
         }
     }
-    Counters(state, batch);
 }
 
 }  // namespace
