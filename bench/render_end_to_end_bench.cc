@@ -26,8 +26,8 @@ namespace {
 
 /// The heavy tree's options, from the start-up defaults so that no settings are read.
 QStringList HeavyTree() {
-    return {"--defaults", "--set", "NB=12", "--set",  "ND=2",      "--set", "LFOn=1",
-            "--set",      "WB=1",  "--window", "1924x1278", "--seed", "3", "-q"};
+    return {"--defaults", "--set", "NB=12",    "--set",     "ND=2",   "--set", "LFOn=1",
+            "--set",      "WB=1",  "--window", "1924x1278", "--seed", "3",     "-q"};
 }
 
 enum class Batch { OnePng, Count20, Sway60Gif };
@@ -58,8 +58,7 @@ void RenderProcess(benchmark::State& state, Batch batch) {
         pid_t child = 0;
         int status = 0;
         if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0 ||
-            waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
-            WEXITSTATUS(status) != 0) {
+            waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
             state.SkipWithError("sylvanor-render failed");
             break;
         }

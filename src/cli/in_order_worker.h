@@ -3,8 +3,8 @@
 // encoded and written, or the next frame rasterised while the last one is encoded. The work
 // handed over runs on a thread of its own, one piece at a time, in the order it was handed
 // over, while the caller makes the next piece; so a batch makes the files that drawing and
-// writing by turns would make, and holds no more than two pictures at once. The thread stays for the whole batch, so what the
-// rasteriser keeps for a thread serves every picture.
+// writing by turns would make, and holds no more than two pictures at once. The thread stays for
+// the whole batch, so what the rasteriser keeps for a thread serves every picture.
 #pragma once
 
 #include <QString>

@@ -26,7 +26,8 @@ QByteArray OpaqueBmp(const PixelRows& rows, const QByteArray& gapText) {
     const qsizetype rowBytes = (static_cast<qsizetype>(rows.width) * 24 + 31) / 32 * 4;
     const qsizetype pixelBytes = rowBytes * rows.height;
     // The gap ends on a four-byte boundary, as bmp_gap.h keeps it.
-    const qsizetype gap = gapText.isEmpty() ? 0 : (kHeaders + gapText.size() + 3) / 4 * 4 - kHeaders;
+    const qsizetype gap =
+        gapText.isEmpty() ? 0 : (kHeaders + gapText.size() + 3) / 4 * 4 - kHeaders;
     const qsizetype offset = kHeaders + gap, size = offset + pixelBytes;
     if (size > UINT32_MAX) return QByteArray();
     QByteArray bmp(size, Qt::Uninitialized);
@@ -42,8 +43,10 @@ QByteArray OpaqueBmp(const PixelRows& rows, const QByteArray& gapText) {
     PutLe16(h + 26, 1);
     PutLe16(h + 28, 24);
     PutLe32(h + 34, static_cast<uint32_t>(pixelBytes));
-    PutLe32(h + 38, static_cast<uint32_t>(rows.dotsPerMeterX ? rows.dotsPerMeterX : kUnstatedResolution));
-    PutLe32(h + 42, static_cast<uint32_t>(rows.dotsPerMeterY ? rows.dotsPerMeterY : kUnstatedResolution));
+    PutLe32(h + 38,
+            static_cast<uint32_t>(rows.dotsPerMeterX ? rows.dotsPerMeterX : kUnstatedResolution));
+    PutLe32(h + 42,
+            static_cast<uint32_t>(rows.dotsPerMeterY ? rows.dotsPerMeterY : kUnstatedResolution));
     std::memcpy(h + kHeaders, gapText.constData(), static_cast<size_t>(gapText.size()));
 
     uchar* const pixels = reinterpret_cast<uchar*>(bmp.data()) + offset;

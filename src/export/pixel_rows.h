@@ -29,6 +29,6 @@ bool AllOpaque(const PixelRows& rows);
 inline PixelRows RowsOf(const QImage& image) {
     const QImage::Format f = image.format();
     if (f != QImage::Format_ARGB32_Premultiplied && f != QImage::Format_RGB32) return {};
-    return PixelRows{image.constBits(),       image.bytesPerLine(),    image.width(),
-                     image.height(),          image.dotsPerMeterX(),   image.dotsPerMeterY()};
+    return PixelRows{image.constBits(), image.bytesPerLine(),  image.width(),
+                     image.height(),    image.dotsPerMeterX(), image.dotsPerMeterY()};
 }

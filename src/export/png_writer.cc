@@ -89,20 +89,23 @@ void FilterAs(int type, const uint8_t* row, const uint8_t* above, qsizetype n, i
             return;
         case 1:
             for (qsizetype i = 0; i < bpp; ++i) out[i] = row[i];
-            for (qsizetype i = bpp; i < n; ++i) out[i] = static_cast<uint8_t>(row[i] - row[i - bpp]);
+            for (qsizetype i = bpp; i < n; ++i)
+                out[i] = static_cast<uint8_t>(row[i] - row[i - bpp]);
             return;
         case 2:
             for (qsizetype i = 0; i < n; ++i) out[i] = static_cast<uint8_t>(row[i] - above[i]);
             return;
         case 3:
-            for (qsizetype i = 0; i < bpp; ++i) out[i] = static_cast<uint8_t>(row[i] - above[i] / 2);
+            for (qsizetype i = 0; i < bpp; ++i)
+                out[i] = static_cast<uint8_t>(row[i] - above[i] / 2);
             for (qsizetype i = bpp; i < n; ++i)
                 out[i] = static_cast<uint8_t>(row[i] - (row[i - bpp] + above[i]) / 2);
             return;
         default:
             for (qsizetype i = 0; i < bpp; ++i) out[i] = static_cast<uint8_t>(row[i] - above[i]);
             for (qsizetype i = bpp; i < n; ++i)
-                out[i] = static_cast<uint8_t>(row[i] - Paeth(row[i - bpp], above[i], above[i - bpp]));
+                out[i] =
+                    static_cast<uint8_t>(row[i] - Paeth(row[i - bpp], above[i], above[i - bpp]));
             return;
     }
 }
@@ -204,7 +207,8 @@ bool Compress(const PixelRows& rows, const Layout& layout, int first, int end, b
     stripe.length = static_cast<uLong>(bytes);
 
     if (!w.ready || deflateReset(&w.z) != Z_OK) return false;
-    const qsizetype room = static_cast<qsizetype>(deflateBound(&w.z, static_cast<uLong>(bytes))) + 16;
+    const qsizetype room =
+        static_cast<qsizetype>(deflateBound(&w.z, static_cast<uLong>(bytes))) + 16;
     uint8_t* const out = w.out.Of(room);
     w.z.next_in = filtered;
     w.z.avail_in = static_cast<uInt>(bytes);
@@ -336,7 +340,8 @@ QString EncodePng(const PixelRows& rows, const char* key, const QString& text, Q
 
     // Stripes of whole rows, as many as the picture's size gives.
     const qsizetype rowBytes = layout.rowBytes();
-    const int stripeRows = static_cast<int>(std::clamp<qsizetype>(kStripeBytes / rowBytes, 1, rows.height));
+    const int stripeRows =
+        static_cast<int>(std::clamp<qsizetype>(kStripeBytes / rowBytes, 1, rows.height));
     const int stripeCount = (rows.height + stripeRows - 1) / stripeRows;
     std::vector<Stripe> stripes(static_cast<size_t>(stripeCount));
     std::atomic<int> next{0};

@@ -5,8 +5,6 @@
 // included.
 #include "export/png_writer.h"
 
-#include "export/image_file_writer.h"
-
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -15,6 +13,7 @@
 #include <functional>
 #include <random>
 
+#include "export/image_file_writer.h"
 #include "render/rasterise.h"
 #include "tree/random.h"
 #include "tree/tree_drawing.h"
