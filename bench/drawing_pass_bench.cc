@@ -166,12 +166,14 @@ SCENE_BENCHMARK(ImagePass, TwelveLevels1920x1080x2, TwelveLevelsFullHdScene, 2.0
 SCENE_BENCHMARK(ImagePassFreshSeeds, TwelveLevels1920x1080, TwelveLevelsFullHdScene, 1.0);
 SCENE_BENCHMARK(ImagePassFreshSeeds, TwelveLevels1920x1080x2, TwelveLevelsFullHdScene, 2.0);
 SCENE_BENCHMARK(ImagePassFreshSeeds, PresetD800x600, PresetDScene, 1.0);
+SCENE_BENCHMARK(ImagePass, HeavyTree, HeavyTreeScene, 1.0);
 SCENE_BENCHMARK(ImagePass, ThreeBranches1920x1080, ThreeBranchesFullHdScene, 1.0);
 SCENE_BENCHMARK(ImagePass, PresetDTwelveLevels800x600, PresetDTwelveLevelsScene, 1.0);
 SCENE_BENCHMARK(ImagePass, VastLeaves800x600, VastLeavesScene, 1.0);
 
 SCENE_BENCHMARK(PlainQPainterReplay, TwelveLevels1920x1080, TwelveLevelsFullHdScene);
 SCENE_BENCHMARK(PlainQPainterReplay, PresetD800x600, PresetDScene);
+SCENE_BENCHMARK(PlainQPainterReplay, HeavyTree, HeavyTreeScene);
 
 SCENE_BENCHMARK(WorkOut, TwelveLevels1920x1080, TwelveLevelsFullHdScene);
 SCENE_BENCHMARK(WorkOut, PresetD800x600, PresetDScene);

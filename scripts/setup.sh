@@ -20,13 +20,13 @@ run_packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-image-formats-plugins libgl-dev
     qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
-    libgif-dev libimagequant-dev libtiff-dev zlib1g-dev fonts-noto-cjk
+    libgif-dev libimagequant-dev libpng-dev libtiff-dev zlib1g-dev fonts-noto-cjk
 )
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-image-formats-plugins qt6-svg-dev libgl-dev
     qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
-    libgif-dev libimagequant-dev libtiff-dev zlib1g-dev
+    libgif-dev libimagequant-dev libpng-dev libtiff-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool x11-utils imagemagick fonts-noto-cjk openbox
     desktop-file-utils appstream man-db poppler-utils gifsicle
