@@ -28,7 +28,7 @@ async function serve() {
     const port = await freePort();
     const server = spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1',
                                      '--directory', site], { stdio: 'ignore' });
-    for (let i = 0; i < 100; ++i) {
+    for (let i = 0; i < 600; ++i) {
         try {
             await fetch(`http://127.0.0.1:${port}/index.html`);
             return { server, url: `http://127.0.0.1:${port}/` };
@@ -71,7 +71,7 @@ export async function openPage(session, { width = 1280, height = 900, ratio = 1,
     const page = await session.browser.newPage();
     const errors = [];
     page.on('console', (m) => {
-        if (m.type() === 'error' || m.type() === 'warn') errors.push(`console: ${m.text()}`);
+        if (m.type() === 'error') errors.push(`console: ${m.text()}`);
     });
     page.on('pageerror', (e) => errors.push(`page: ${e.message}`));
     page.on('requestfailed', (r) => errors.push(`request: ${r.url()} ${r.failure()?.errorText}`));

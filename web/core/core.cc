@@ -184,6 +184,9 @@ int sylvanor_cut_level(const char* recipeText) {
     return CutLevel(Recipe(recipeText).params).value_or(-1);
 }
 
+/// The level limit of growing: the appearance settings' default, which no recipe carries.
+int sylvanor_level_limit() { return ApplicationSettings{}.MaxNB; }
+
 /// The most levels one pass draws with division ND.
 int sylvanor_drawn_level_limit(int ND) { return DrawnLevelLimit(ND); }
 

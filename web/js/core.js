@@ -45,6 +45,7 @@ export async function loadCore(options = {}) {
         },
         cutLevel: (recipe) => withText(recipe, (t) => m._sylvanor_cut_level(t)),
         drawnLevelLimit: (nd) => m._sylvanor_drawn_level_limit(nd),
+        levelLimit: () => m._sylvanor_level_limit(),
         // The recipe shown on a background (ARGB), or on the pass's white with null.
         withBackground: (recipe, argb) =>
             withText(recipe, (t) =>

@@ -61,7 +61,9 @@ export class TreeView {
 
     ask(job) {
         job.id = this.nextId++;
-        job.scale = this.layout().scale;
+        const layout = this.layout();
+        job.scale = layout.scale;
+        this.lastLayout = JSON.stringify(layout);
         if (this.outstanding++ === 0)
             this.busyTimer = setTimeout(() => (this.busy.hidden = false), busyAfterMs);
         return new Promise((resolve, reject) => {
@@ -116,15 +118,13 @@ export class TreeView {
         this.canvas.style.height = `${h / devicePixelRatio}px`;
     }
 
-    /// A new size or pixel ratio draws the tree anew at it; the first layout is the page's own
-    /// first pass.
+    /// A size or pixel ratio other than the last pass's draws the tree anew at it.
     resized() {
         clearTimeout(this.resizeTimer);
         this.resizeTimer = setTimeout(() => {
-            const now = JSON.stringify(this.layout());
-            if (this.lastLayout !== undefined && now !== this.lastLayout && this.onResized)
+            if (this.lastLayout !== undefined && JSON.stringify(this.layout()) !== this.lastLayout &&
+                this.onResized)
                 this.onResized();
-            this.lastLayout = now;
         }, 100);
     }
 

@@ -29,6 +29,8 @@ window.Sylvanor = {
         await ready;
         return pictures.make(await pictures.recipeOf(input), options);
     },
+    /// The recipe text of the picture the page shows, or null before the first one.
+    shown: () => null,
 };
 
 const $ = (selector) => document.querySelector(selector);
@@ -57,6 +59,7 @@ async function start() {
         figure: $('#picture'), canvas: $('#tree'), busy: $('#busy'), cutNote: $('#cut-note'),
         worker, onShown: () => {},
     });
+    window.Sylvanor.shown = () => (view.shownRecipe ? view.shownRecipe.text() : null);
     let steady = null;  // the generator state every pass starts from while the shape is kept
 
     const noteCut = () => {
@@ -85,7 +88,8 @@ async function start() {
         form: $('#panel'), core, members,
         tree: () => tree,
         setTree: (next) => {
-            if (!before) before = current();
+            // What the user saw before a change of theirs; moving the controls is no change.
+            if (!before && !panel.setting) before = current();
             tree = next;
         },
         changed: (kind) => {
@@ -103,8 +107,9 @@ async function start() {
         },
     });
 
+    // The parameters of a step, with the appearance settings of its picture.
     const restore = (step) => {
-        tree = withParameters(tree, step.params);
+        tree = withParameters(step.picture, step.params);
         panel.setController();
         history.setBaseline(tree);
         if (steady !== null) steady = Number(step.picture.get('State'));
@@ -141,9 +146,8 @@ async function start() {
             return;
         }
         history.record(current());
-        const maxNB = tree.get('MaxNB');
-        tree = recipe.copy().set('MaxNB', maxNB);
-        restore({ params: tree, picture: recipe });
+        tree = recipe;
+        restore({ params: recipe, picture: recipe });
     };
 
     // The controls around the panel.
@@ -239,6 +243,8 @@ async function start() {
     showLanguage();
     panel.setController();
     history.setBaseline(tree);
+    // The panel's letters decide how much room the picture gets: the first pass waits for them.
+    await document.fonts.ready;
     await draw();
     announceReady();
 }

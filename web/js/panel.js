@@ -8,8 +8,9 @@ import { Recipe, withParameters } from './recipe.js';
 export class Panel {
     /// `tree()` and `setTree(recipe)` read and replace the page's parameters; `changed(kind)`
     /// is told after every change the user made (kind: 'bar-input', 'bar-done' or 'other').
-    constructor({ form, core, members, tree, setTree, changed, redraw }) {
-        Object.assign(this, { form, core, tree, setTree, changed, redraw });
+    constructor({ form, core, members, tree, setTree, changed }) {
+        Object.assign(this, { form, core, tree, setTree, changed });
+        this.maxLevels = core.levelLimit();  // MaxNB: the store's, which the page never changes
         this.bars = members.filter((m) => m.control === 'trackBar');
         this.setting = false;  // while the program moves the controls
         for (const m of this.bars) {
@@ -24,7 +25,6 @@ export class Panel {
             input.addEventListener('change', () => this.optionChanged(input));
         form.querySelector('#grow').addEventListener('click', () => this.grow());
         form.querySelector('#shrink').addEventListener('click', () => this.shrink());
-        form.querySelector('#redraw').addEventListener('click', () => this.redraw());
         for (const button of form.querySelectorAll('[data-preset]'))
             button.addEventListener('click', () => this.preset(button.dataset.preset));
     }
@@ -64,7 +64,7 @@ export class Panel {
         if (input.name === 'ND' && input.value === '3') {
             // Three branches grow as 3^levels: the level count comes down to their limit.
             const tree = this.tree().copy().set('ND', 3);
-            const limit = tree.int('MaxNB') - 5;
+            const limit = this.maxLevels - 5;
             if (tree.int('NB') > limit) tree.set('NB', limit);
             this.setTree(tree);
             this.box('NB').value = tree.get('NB');
@@ -75,7 +75,7 @@ export class Panel {
     }
 
     levelLimit(tree) {
-        return tree.int('ND') === 3 ? tree.int('MaxNB') - 5 : tree.int('MaxNB');
+        return tree.int('ND') === 3 ? this.maxLevels - 5 : this.maxLevels;
     }
 
     grow() {
