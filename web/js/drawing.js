@@ -86,6 +86,9 @@ export class TreeView {
         if (!answer.overtaken) {
             this.shownRecipe = recipe;
             this.paint(answer);
+            // How long the page took to show its first tree (the benchmark reads it).
+            if (!performance.getEntriesByName('sylvanor-first-tree').length)
+                performance.mark('sylvanor-first-tree');
             this.onShown(recipe);
         }
         waiter.resolve(recipe);
