@@ -53,6 +53,17 @@ export async function start() {
         args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
                '--disable-background-networking', '--disable-component-update', '--disable-sync'],
     });
+    // A run cut short (a time-out, Ctrl+C) takes the browser and the server with it.
+    const orphans = () => {
+        browser.process()?.kill('SIGKILL');
+        server.kill();
+    };
+    process.once('exit', orphans);
+    for (const signal of ['SIGINT', 'SIGTERM'])
+        process.once(signal, () => {
+            orphans();
+            process.exit(1);
+        });
     const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'sylvanor-downloads-'));
     return {
         url, browser, downloads,
