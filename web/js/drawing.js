@@ -34,8 +34,10 @@ export class TreeView {
         const room = this.figure.getBoundingClientRect();
         const roomWidth = Math.max(1, Math.floor(room.width));
         const roomHeight = Math.max(1, Math.floor(room.height));
-        const width = Math.max(smallest.width, roomWidth);
-        const shrink = roomWidth / width;
+        // Shown smaller only where the room is smaller than the smallest picture; then the
+        // picture takes the whole room at that size.
+        const shrink = Math.min(1, roomWidth / smallest.width, roomHeight / smallest.height);
+        const width = Math.max(smallest.width, Math.floor(roomWidth / shrink));
         const height = Math.max(smallest.height, Math.floor(roomHeight / shrink));
         return { width, height, scale: devicePixelRatio * shrink };
     }
