@@ -98,13 +98,12 @@ describe('the page draws what sylvanor-render draws', () => {
 });
 
 describe('pictures travel between the page and the desktop', () => {
-    test('a PNG and a JPEG the page saved open in sylvanor-render as the same tree', async () => {
-        const recipe = svgRecipe(render(['--defaults', '--seed', '41', '--preset', 'D'], 'svg'));
-        const pageSvg = await pagePicture(recipe, { format: 'svg' });
-        for (const [format, ext] of [['png', 'png'], ['jpeg', 'jpg']]) {
-            const saved = await pagePicture(recipe, { format });
-            const again = render([], 'svg', { bytes: saved, ext });
-            sameDocument(again, pageSvg, format);
+    test('pictures the page saved open in sylvanor-render as the same tree', async () => {
+        const original = render(['--defaults', '--seed', '41', '--preset', 'D'], 'svg');
+        const expected = render([], 'svg', { bytes: original, ext: 'svg' });
+        for (const [format, ext] of [['svg', 'svg'], ['png', 'png'], ['jpeg', 'jpg']]) {
+            const saved = await pagePicture(svgRecipe(original), { format });
+            sameDocument(render([], 'svg', { bytes: saved, ext }), expected, format);
         }
     });
 
