@@ -57,7 +57,6 @@ self.sylvanorPageTexts = (qsTranslate) => ({
     saveAt4: qsTranslate("TreeMenu", "4倍で保存…"),
     transparent: qsTranslate("TreeMenu", "背景を透明にする"),
     openRecipe: qsTranslate("TreeMenu", "レシピを開く…"),
-    copy: qsTranslate("TreeMenu", "コピー"),
     undo: qsTranslate("TreeMenu", "元に戻す"),
     redo: qsTranslate("TreeMenu", "やり直す"),
     steady: qsTranslate("TreeMenu", "形を保つ"),
