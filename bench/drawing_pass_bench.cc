@@ -7,8 +7,8 @@
 #include <QPainter>
 #include <vector>
 
-#include "render/operation_painting.h"
-#include "render/rasterise.h"
+#include "render/qt/image_raster.h"
+#include "render/qt/operation_painting.h"
 #include "render/svg_canvas.h"
 #include "render/work_out_pass.h"
 #include "scenes.h"

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "render/rasterise.h"
 
-#include <QPainter>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -11,7 +10,6 @@
 
 #include "render/coverage_blending.h"
 #include "render/leaf_sprites.h"
-#include "render/operation_painting.h"
 #include "render/raster_threads.h"
 #include "render/shape_coverage.h"
 #include "render/stroke_masks.h"
@@ -25,7 +23,7 @@ constexpr size_t kChunk = 4096;
 
 /// How every band draws an operation, worked out once for all of them.
 struct Prepared {
-    enum class Way : uint8_t { Nothing, Sprite, Mask, Stroke, Ellipse, Cover, QPainter };
+    enum class Way : uint8_t { Nothing, Sprite, Mask, Stroke, Ellipse, Cover, Fallback };
     Way way = Way::Nothing;
     bool coversAll = false;        ///< an opaque stroke or leaf over every pixel of the picture
     uint32_t count = 1;            ///< Sprite: the operations it draws, this one and those after it
@@ -143,14 +141,15 @@ bool RepeatsOpaqueStroke(const PassPicture& picture, size_t i) {
 }
 
 /// Prepares operations first to end - 1 (the first of them a stroke, or the first operation):
-/// where each lies, and whether it is drawn from a stamp, by its own coverage or by QPainter.
-void Prepare(const PassPicture& picture, double scale, QSize size, size_t first, size_t end,
+/// where each lies, and whether it is drawn from a stamp, by its own coverage or left to the
+/// fallback painter.
+void Prepare(const PassPicture& picture, double scale, DeviceSize size, size_t first, size_t end,
              const RasterOptions& options, std::vector<Prepared>& prepared) {
     // The stamps this thread made, for this picture and the ones before: they stay where they
     // are, so every band can paint them.
     StrokeMasks& masks = StrokeMasks::ThisThreads();
     LeafSprites& sprites = LeafSprites::ThisThreads(options.moving);
-    const double w = size.width(), h = size.height(), diagonal = std::hypot(w, h);
+    const double w = size.width, h = size.height, diagonal = std::hypot(w, h);
     for (size_t i = first; i < end; ++i) {
         const DrawOperation& op = picture.operations[i];
         Prepared& p = prepared[i];
@@ -159,7 +158,7 @@ void Prepare(const PassPicture& picture, double scale, QSize size, size_t first,
         if (p.bottom < p.top) continue;
         if (op.kind == DrawOperation::Kind::Path) {
             if (!(p.thickness > 0 && std::isfinite(p.thickness))) {
-                p.way = Prepared::Way::QPainter;
+                p.way = Prepared::Way::Fallback;
             } else if (RepeatsOpaqueStroke(picture, i)) {
                 p.way = Prepared::Way::Nothing;
             } else if (const StrokeMask* mask =
@@ -175,9 +174,7 @@ void Prepare(const PassPicture& picture, double scale, QSize size, size_t first,
         }
         size_t runEnd;
         int left, top;
-        if (const LeafSprite* sprite = options.leafStamps
-                                           ? sprites.Run(picture, scale, i, end, runEnd, left, top)
-                                           : nullptr) {
+        if (const LeafSprite* sprite = sprites.Run(picture, scale, i, end, runEnd, left, top)) {
             p.way = Prepared::Way::Sprite;
             p.stamp = sprite;
             p.count = static_cast<uint32_t>(runEnd - i);
@@ -189,7 +186,7 @@ void Prepare(const PassPicture& picture, double scale, QSize size, size_t first,
             i = runEnd - 1;
             continue;
         }
-        p.way = IsOwnEllipse(op, scale) ? Prepared::Way::Ellipse : Prepared::Way::QPainter;
+        p.way = IsOwnEllipse(op, scale) ? Prepared::Way::Ellipse : Prepared::Way::Fallback;
         BoundVastEllipse(op, scale, w, h, diagonal, p);
     }
 }
@@ -229,42 +226,43 @@ std::vector<int> BandCuts(const std::vector<Prepared>& prepared, size_t first, s
     return cuts;
 }
 
-/// Fills rows of a premultiplied picture with one colour.
-void Fill(uchar* bits, qsizetype stride, int width, int first, int end, uint32_t argb) {
-    const uint32_t colour = qPremultiply(argb);
+/// Fills rows first to end - 1 with one colour.
+void Fill(const PixelBuffer& target, int first, int end, uint32_t argb) {
+    const uint32_t colour = Premultiply(argb);
+    const int width = target.size.width;
     // A colour of four equal bytes (white, black, none) is set byte by byte, which the C library
     // does many at a time.
     const uint8_t byte = static_cast<uint8_t>(colour);
     if (colour == byte * 0x01010101u) {
         for (int y = first; y < end; ++y)
-            std::memset(bits + y * stride, byte, static_cast<size_t>(width) * 4);
+            std::memset(target.Row(y), byte, static_cast<size_t>(width) * 4);
         return;
     }
     for (int y = first; y < end; ++y) {
-        uint32_t* row = reinterpret_cast<uint32_t*>(bits + y * stride);
+        uint32_t* row = target.Row(y);
         std::fill(row, row + width, colour);
     }
 }
 
 /// Paints the operations that reach one band of rows, and only those rows: strokes, discs and
 /// rings by their exact coverage (shape_coverage.h) or from stamps made of it, blended here;
-/// anything else with QPainter on the whole picture clipped to the band. QPainter steps a
-/// one-pixel line anew where it leaves the device, which could move it by a pixel at a band's
-/// edge; a clip only drops the pixels outside it. So the bands join without a seam whatever the
-/// painter.
+/// anything else by the fallback painter, on the whole picture clipped to the band. QPainter
+/// steps a one-pixel line anew where it leaves the device, which could move it by a pixel at a
+/// band's edge; a clip only drops the pixels outside it. So the bands join without a seam
+/// whatever the painter.
 class BandPainter {
 public:
-    BandPainter(uchar* bits, qsizetype stride, QSize size, int top, int rows,
-                const PassPicture& picture, double scale, bool moving)
-        : bits(bits),
-          stride(stride),
-          size(size),
+    BandPainter(const PixelBuffer& target, int top, int bottom, const PassPicture& picture,
+                const RasterOptions& options)
+        : target(target),
+          width(target.size.width),
           top(top),
-          bottom(top + rows),
+          bottom(bottom),
           picture(picture),
-          scale(scale) {
-        shape.Clip(size.width(), top, bottom);
-        if (moving) shape.SetFlattening(kMovingFlattening);
+          scale(options.scale),
+          fallback(options.fallback) {
+        shape.Clip(width, top, bottom);
+        if (options.moving) shape.SetFlattening(kMovingFlattening);
     }
 
     void Paint(const DrawOperation& op, const Prepared& p) {
@@ -295,20 +293,20 @@ public:
             case Prepared::Way::Cover:
                 Cover(PremultipliedColour(op.color, op.opacity));
                 break;
-            case Prepared::Way::QPainter:
-                WithQPainter(op, p.thickness);
+            case Prepared::Way::Fallback:
+                Fallback(op, p.thickness);
                 break;
         }
     }
 
 private:
     void Sprite(const LeafSprite& sprite, int left, int spriteTop) {
-        const int from = std::max(0, -left), to = std::min(sprite.width, size.width() - left);
+        const int from = std::max(0, -left), to = std::min(sprite.width, width - left);
         if (from >= to) return;
         for (int row = std::max(0, top - spriteTop); row < sprite.height; ++row) {
             const int y = spriteTop + row;
             if (y >= bottom) break;
-            BlendPixels(reinterpret_cast<uint32_t*>(bits + y * stride) + left + from,
+            BlendPixels(target.Row(y) + left + from,
                         sprite.pixels.data() + static_cast<size_t>(row) * sprite.width + from,
                         to - from);
         }
@@ -323,8 +321,7 @@ private:
     }
 
     void Cover(uint32_t colour) {
-        for (int y = top; y < bottom; ++y)
-            BlendColour(reinterpret_cast<uint32_t*>(bits + y * stride), size.width(), colour);
+        for (int y = top; y < bottom; ++y) BlendColour(target.Row(y), width, colour);
     }
 
     void Fill(uint32_t colour) {
@@ -339,66 +336,49 @@ private:
             count += x;
             x = 0;
         }
-        count = std::min(count, size.width() - x);
+        count = std::min(count, width - x);
         if (count <= 0) return;
-        BlendSpan(reinterpret_cast<uint32_t*>(bits + y * stride) + x, coverage, count, colour);
+        BlendSpan(target.Row(y) + x, coverage, count, colour);
     }
 
-    void WithQPainter(const DrawOperation& op, double thickness) {
-        if (!painter) {
-            whole = QImage(bits, size.width(), size.height(), stride,
-                           QImage::Format_ARGB32_Premultiplied);
-            painter.emplace(&whole);
-            painter->setRenderHint(QPainter::Antialiasing);
-            painter->setClipRect(0, top, size.width(), bottom - top);
-            paint.emplace(*painter, picture, scale);
-        }
-        paint->Paint(op, thickness);
+    void Fallback(const DrawOperation& op, double thickness) {
+        if (!fallback) return;
+        if (!painter) painter = fallback->ForBand(target, top, bottom, picture, scale);
+        painter->Paint(op, thickness);
     }
 
-    uchar* const bits;
-    const qsizetype stride;
-    const QSize size;
+    const PixelBuffer target;
+    const int width;
     const int top, bottom;
     const PassPicture& picture;
     const double scale;
+    const FallbackPainting* const fallback;
     ShapeCoverage shape;
     std::vector<DevicePoint> line;
-
-    QImage whole;
-    std::optional<QPainter> painter;
-    std::optional<OperationPainter> paint;
+    std::unique_ptr<BandFallback> painter;
 };
 
 }  // namespace
 
-QSize RasterSize(const PassPicture& picture, double scale) {
+DeviceSize RasterDeviceSize(const PassPicture& picture, double scale) {
     const double w = std::ceil(picture.width * scale), h = std::ceil(picture.height * scale);
-    if (!(w >= 1 && h >= 1 && w <= INT32_MAX && h <= INT32_MAX)) return QSize();
-    return QSize(static_cast<int>(w), static_cast<int>(h));
+    if (!(w >= 1 && h >= 1 && w <= INT32_MAX && h <= INT32_MAX)) return DeviceSize();
+    return DeviceSize{static_cast<int>(w), static_cast<int>(h)};
 }
 
-bool RasteriseInto(const PassPicture& picture, const RasterOptions& options, QImage& image) {
-    const QSize size = RasterSize(picture, options.scale);
-    if (size.isEmpty()) {
-        image = QImage();
-        return false;
-    }
-    const bool reused = image.size() == size &&
-                        image.format() == QImage::Format_ARGB32_Premultiplied && image.isDetached();
-    if (!reused) image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+bool RasteriseInto(const PassPicture& picture, const RasterOptions& options,
+                   const PixelBuffer& target) {
+    const DeviceSize size = RasterDeviceSize(picture, options.scale);
     const DrawnRows drawnBefore = options.drawnRows ? *options.drawnRows : DrawnRows{};
     if (options.drawnRows) *options.drawnRows = DrawnRows{};  // until this picture is finished
-    if (image.isNull()) return false;
-    image.setDevicePixelRatio(1);
+    if (size.empty() || target.size != size || !target.bits) return false;
 
     const uint32_t background =
         options.background ? *options.background : (picture.cleared ? picture.background : 0);
-    // The rows to clear: all of them, unless the image holds the last picture drawn into it on
+    // The rows to clear: all of them, unless the target holds the last picture drawn into it on
     // the same background, whose rows are known.
-    int clearTop = 0, clearBottom = size.height();
-    if (options.drawnRows && reused && drawnBefore.size == size &&
-        drawnBefore.background == background) {
+    int clearTop = 0, clearBottom = size.height;
+    if (options.drawnRows && drawnBefore.size == size && drawnBefore.background == background) {
         clearTop = drawnBefore.top;
         clearBottom = drawnBefore.bottom;
     }
@@ -430,16 +410,13 @@ bool RasteriseInto(const PassPicture& picture, const RasterOptions& options, QIm
             break;
         }
 
-    uchar* const bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
     const int bands = options.bands > 0 ? options.bands : threads;
-    const std::vector<int> cuts = BandCuts(prepared, firstShown, n, size.height(), bands);
+    const std::vector<int> cuts = BandCuts(prepared, firstShown, n, size.height, bands);
     ParallelFor(static_cast<int>(cuts.size()) - 1, [&](int band) {
         const int y0 = cuts[static_cast<size_t>(band)];
         const int y1 = cuts[static_cast<size_t>(band) + 1];
-        Fill(bits, stride, size.width(), std::max(y0, clearTop), std::min(y1, clearBottom),
-             background);
-        BandPainter paint(bits, stride, size, y0, y1 - y0, picture, scale, options.moving);
+        Fill(target, std::max(y0, clearTop), std::min(y1, clearBottom), background);
+        BandPainter paint(target, y0, y1, picture, options);
         size_t seen = 0;
         for (size_t i = firstShown; i < n; i += prepared[i].count) {
             if (options.stop && (++seen & 1023) == 0 &&
@@ -452,36 +429,14 @@ bool RasteriseInto(const PassPicture& picture, const RasterOptions& options, QIm
     const bool stopped = options.stop && options.stop->load();
     if (options.drawnRows && !stopped) {
         // Every operation paints only within the rows it was placed in.
-        int top = size.height(), bottom = 0;
+        int top = size.height, bottom = 0;
         for (size_t i = firstShown; i < n; i += prepared[i].count) {
             const Prepared& p = prepared[i];
             if (p.way == Prepared::Way::Nothing || p.bottom < p.top) continue;
             top = std::min(top, std::max(p.top, 0));
-            bottom = std::max(bottom, std::min(p.bottom + 1, size.height()));
+            bottom = std::max(bottom, std::min(p.bottom + 1, size.height));
         }
         *options.drawnRows = DrawnRows{size, background, top, std::max(top, bottom)};
     }
     return !stopped;
-}
-
-QImage Rasterise(const PassPicture& picture, const RasterOptions& options) {
-    QImage image;
-    RasteriseInto(picture, options, image);
-    return image;
-}
-
-QImage RasterisePlain(const PassPicture& picture, const RasterOptions& options) {
-    const QSize size = RasterSize(picture, options.scale);
-    if (size.isEmpty()) return QImage();
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull()) return image;
-    const uint32_t background =
-        options.background ? *options.background : (picture.cleared ? picture.background : 0);
-    image.fill(QColor::fromRgba(background));
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    OperationPainter paint(painter, picture, options.scale);
-    for (const DrawOperation& op : picture.operations)
-        paint.Paint(op, op.thickness * options.scale);
-    return image;
 }
