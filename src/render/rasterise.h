@@ -21,6 +21,8 @@
 #include "render/pass_picture.h"
 #include "render/pixel_buffer.h"
 
+class RasterContext;
+
 /// What an image drawn picture after picture holds besides its background: the rows the last
 /// picture drawn into it reached. A window showing frame after frame of the wind keeps one
 /// beside its image, so that a frame clears only the rows the frame before it drew.
@@ -73,6 +75,9 @@ struct RasterOptions {
     DrawnRows* drawnRows = nullptr;
     /// Paints what the exact coverage does not draw; without one, that is left out.
     const FallbackPainting* fallback = nullptr;
+    /// What is kept from picture to picture (raster_context.h); null: the calling thread's own.
+    /// One picture at a time may use a context.
+    RasterContext* context = nullptr;
 };
 
 /// The picture's size in device pixels at a scale: each side times the scale, rounded up; empty
