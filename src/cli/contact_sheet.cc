@@ -8,7 +8,7 @@
 
 #include "cli/in_order_worker.h"
 #include "export/pdf_writer.h"
-#include "render/rasterise.h"
+#include "render/qt/image_raster.h"
 #include "render/svg_canvas.h"
 
 namespace {
