@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <cmath>
 
 #include "app/busy_bar.h"
@@ -17,10 +18,12 @@
 #include "app/main_window.h"
 #include "app/pass_runner.h"
 #include "app/track_bar.h"
+#include "app/tree_description.h"
 #include "app/tree_icon.h"
 #include "app/tree_image.h"
 #include "forms/rounded_button.h"
 #include "tree/member_table.h"
+#include "tree/presets.h"
 
 namespace {
 
@@ -63,10 +66,12 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int x,
     return label;
 }
 
-/// A value box only displays: read-only, right-aligned, never focused.
+/// A value box only displays: read-only, right-aligned, never focused. A screen reader names it
+/// by what it shows.
 QLineEdit* MakeValueBox(QWidget* parent, const char* name, const QString& text, int x, int y, int w,
-                        int h) {
+                        int h, const QString& accessibleName) {
     auto* edit = Named(new QLineEdit(text, parent), name);
+    edit->setAccessibleName(accessibleName);
     edit->setReadOnly(true);
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edit->setFocusPolicy(Qt::NoFocus);
@@ -75,9 +80,12 @@ QLineEdit* MakeValueBox(QWidget* parent, const char* name, const QString& text, 
 }
 
 /// A track bar whose range is the one the member table gives its member ("TrackBarTW" shows
-/// TW), at its designed place and value.
-TrackBar* MakeTrackBar(QWidget* parent, const char* name, int x, int y, int value) {
+/// TW), at its designed place and value. The label beside it stands for it: a screen reader
+/// names the bar by the label's text.
+TrackBar* MakeTrackBar(QWidget* parent, const char* name, int x, int y, int value, QLabel* label) {
     auto* bar = Named(new TrackBar(parent), name);
+    label->setBuddy(bar);
+    bar->setAccessibleName(label->text());
     const MemberInfo* member = FindMember(std::string_view(name).substr(8));
     bar->setRange(member->low, member->high);
     bar->setValue(value);
@@ -119,9 +127,17 @@ QButtonGroup* Group(QObject* owner,
 }  // namespace
 
 void TForm1::BuildPanel() {
-    Client = Named(new QWidget(this), "Client");
-    setCentralWidget(Client);
+    // The scroll area shows its content whole wherever the screen holds the smallest window; it
+    // scrolls only on a smaller one (see FitContentToScreen).
+    ClientScroll = Named(new QScrollArea(this), "ClientScroll");
+    ClientScroll->setFrameShape(QFrame::NoFrame);
+    ClientScroll->setWidgetResizable(true);
+    ClientScroll->setFocusPolicy(Qt::NoFocus);  // no stop of its own between the controls
+    Client = Named(new QWidget, "Client");
+    ClientScroll->setWidget(Client);
+    setCentralWidget(ClientScroll);
     Image1 = Named(new TreeImage(Client), "Image1");
+    Image1->setAccessibleName(tr("木の絵"));
     Image1->drawPass = [this] { FormPaint(); };
     Image1->picture = [this](double ratio) -> const QImage& { return ShownPicture(ratio); };
     Image1->fileDropped = [this](const QString& path) { OpenRecipeFrom(path); };
@@ -138,6 +154,7 @@ void TForm1::BuildPanel() {
     Image2->setPixmap(icon);
     Image2->setAlignment(Qt::AlignCenter);
     Image2->setGeometry(8, 8, 33, 33);
+    Image2->setAccessibleName(tr("Sylvanor について"));
 
     Label1 = MakeLabel(p, "Label1", tr("幹の太さ"), 50, 10, 126);
     Label2 = MakeLabel(p, "Label2", tr("幹の長さ"), 50, 35, 126);
@@ -146,19 +163,19 @@ void TForm1::BuildPanel() {
     Label5 = MakeLabel(p, "Label5", tr("次の角度の変化(%)"), 50, 110, 126);
     Label6 = MakeLabel(p, "Label6", tr("真ん中の枝長(%)"), 50, 135, 126);
 
-    EditTW = MakeValueBox(p, "EditTW", QStringLiteral("20"), 180, 7, 37, 22);
-    EditTL = MakeValueBox(p, "EditTL", QStringLiteral("120"), 180, 32, 37, 22);
-    EditBL = MakeValueBox(p, "EditBL", QStringLiteral("75"), 180, 57, 37, 22);
-    EditBW = MakeValueBox(p, "EditBW", QStringLiteral("30"), 180, 82, 37, 22);
-    EditGR = MakeValueBox(p, "EditGR", QStringLiteral("92.0"), 180, 107, 37, 22);
-    EditCBL = MakeValueBox(p, "EditCBL", QStringLiteral("115"), 180, 132, 37, 22);
+    EditTW = MakeValueBox(p, "EditTW", QStringLiteral("20"), 180, 7, 37, 22, Label1->text());
+    EditTL = MakeValueBox(p, "EditTL", QStringLiteral("120"), 180, 32, 37, 22, Label2->text());
+    EditBL = MakeValueBox(p, "EditBL", QStringLiteral("75"), 180, 57, 37, 22, Label3->text());
+    EditBW = MakeValueBox(p, "EditBW", QStringLiteral("30"), 180, 82, 37, 22, Label4->text());
+    EditGR = MakeValueBox(p, "EditGR", QStringLiteral("92.0"), 180, 107, 37, 22, Label5->text());
+    EditCBL = MakeValueBox(p, "EditCBL", QStringLiteral("115"), 180, 132, 37, 22, Label6->text());
 
-    TrackBarTW = MakeTrackBar(p, "TrackBarTW", 222, 10, 20);
-    TrackBarTL = MakeTrackBar(p, "TrackBarTL", 222, 35, 120);
-    TrackBarBL = MakeTrackBar(p, "TrackBarBL", 222, 60, 75);
-    TrackBarBW = MakeTrackBar(p, "TrackBarBW", 222, 85, 30);
-    TrackBarGR = MakeTrackBar(p, "TrackBarGR", 222, 110, 920);
-    TrackBarCBL = MakeTrackBar(p, "TrackBarCBL", 222, 135, 115);
+    TrackBarTW = MakeTrackBar(p, "TrackBarTW", 222, 10, 20, Label1);
+    TrackBarTL = MakeTrackBar(p, "TrackBarTL", 222, 35, 120, Label2);
+    TrackBarBL = MakeTrackBar(p, "TrackBarBL", 222, 60, 75, Label3);
+    TrackBarBW = MakeTrackBar(p, "TrackBarBW", 222, 85, 30, Label4);
+    TrackBarGR = MakeTrackBar(p, "TrackBarGR", 222, 110, 920, Label5);
+    TrackBarCBL = MakeTrackBar(p, "TrackBarCBL", 222, 135, 115, Label6);
     for (const MemberInfo& member : MemberTable()) {
         if (member.control != MemberInfo::Control::TrackBar) continue;
         const QString name = QString::fromLatin1(member.name);
@@ -167,6 +184,7 @@ void TForm1::BuildPanel() {
     }
 
     Panel1 = MakePanel(p, "Panel1", 356, 8, 141, 45);
+    Panel1->setAccessibleName(tr("葉と花"));
     RadioButtonLF = MakeToggle<QRadioButton>(Panel1, "RadioButtonLF", tr("緑葉"), 1, 3, 71);
     RadioButtonLF2 = MakeToggle<QRadioButton>(Panel1, "RadioButtonLF2", tr("紅葉"), 72, 3, 68);
     RadioButtonFW = MakeToggle<QRadioButton>(Panel1, "RadioButtonFW", tr("花"), 1, 23, 72);
@@ -178,11 +196,13 @@ void TForm1::BuildPanel() {
     CheckBoxWB = MakeToggle<QCheckBox>(p, "CheckBoxWB", tr("枝がくねる"), 460, 76, 138);
 
     Panel3 = MakePanel(p, "Panel3", 356, 99, 232, 24);
+    Panel3->setAccessibleName(tr("枝の分かれ方"));
     RadioButton2Div = MakeToggle<QRadioButton>(Panel3, "RadioButton2Div", tr("枝2本"), 3, 3, 67);
     RadioButton3Div = MakeToggle<QRadioButton>(Panel3, "RadioButton3Div", tr("枝3本"), 72, 3, 68);
     RadioButtonLR = MakeToggle<QRadioButton>(Panel3, "RadioButtonLR", tr("左右交互"), 142, 3, 86);
 
     Panel4 = MakePanel(p, "Panel4", 356, 130, 232, 24);
+    Panel4->setAccessibleName(tr("枝の向き"));
     RadioButtonUp = MakeToggle<QRadioButton>(Panel4, "RadioButtonUp", tr("枝上向き"), 3, 3, 81);
     RadioButtonDown = MakeToggle<QRadioButton>(Panel4, "RadioButtonDown", tr("下向き"), 86, 3, 72);
     RadioButtonNorm = MakeToggle<QRadioButton>(Panel4, "RadioButtonNorm", tr("普通"), 160, 3, 70);
@@ -199,7 +219,7 @@ void TForm1::BuildPanel() {
     DivisionGroup = Group(this, {{RadioButton2Div, 2}, {RadioButton3Div, 3}, {RadioButtonLR, 1}});
     DirectionGroup = Group(this, {{RadioButtonUp, 1}, {RadioButtonDown, 2}, {RadioButtonNorm, 0}});
 
-    EditNB = MakeValueBox(p, "EditNB", QStringLiteral("0"), 502, 17, 33, 22);
+    EditNB = MakeValueBox(p, "EditNB", QStringLiteral("0"), 502, 17, 33, 22, tr("段数"));
     // The three tree buttons keep keyboard focus, so the tree can be grown from the keyboard.
     CornerButtonDraw =
         MakeButton(p, "CornerButtonDraw", tr("枝を増やす"), 542, 5, 113, 24, true, true);
@@ -213,9 +233,19 @@ void TForm1::BuildPanel() {
     Button2 = MakeButton(p, "Button2", tr("B"), 632, 82, 28, 22, false);
     Button3 = MakeButton(p, "Button3", tr("C"), 664, 82, 28, 22, false);
     Button4 = MakeButton(p, "Button4", tr("D"), 696, 82, 28, 22, false);
+    // A letter says nothing of the tree it gives: its name and tip tell that.
+    const char letters[] = {'A', 'B', 'C', 'D'};
+    QPushButton* presets[] = {Button1, Button2, Button3, Button4};
+    for (int i = 0; i < 4; ++i) {
+        presets[i]->setAccessibleName(tr("プリセット %1").arg(presets[i]->text()));
+        presets[i]->setAccessibleDescription(TreeDescription(Preset(letters[i])));
+        presets[i]->setToolTip(presets[i]->accessibleDescription());
+    }
+    Label7->setBuddy(Button1);
     Label8 = MakeLabel(p, "Label8", tr("ユーザ設定："), 594, 114, 141);
     CornerButtonOption =
         MakeButton(p, "CornerButtonOption", tr("保存／読み込み"), 602, 131, 120, 22, false, true);
+    Label8->setBuddy(CornerButtonOption);
 }
 
 void TForm1::ConnectHandlers() {

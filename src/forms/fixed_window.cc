@@ -5,8 +5,10 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "app/title_only_frame.h"
+
 void MakeFixedWindow(QDialog& window, QSize client) {
-    window.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    AskForTitleOnly(window);
     window.setFixedSize(client);
     QWidget* owner = window.parentWidget();
     QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
