@@ -4,8 +4,8 @@
 <context>
     <name>CutNote</name>
     <message>
-        <source>%1 段のうち %2 段まで描いています</source>
-        <translation>Drawing %2 of %1 levels</translation>
+        <source>%1 段のうち %2 段を描きました</source>
+        <translation>%2 of %1 levels drawn</translation>
     </message>
 </context>
 <context>
@@ -302,7 +302,7 @@ What was saved before is kept as it was.</translation>
     </message>
     <message>
         <source>紅葉</source>
-        <translation>Autumn</translation>
+        <translation>Fall</translation>
     </message>
     <message>
         <source>花</source>

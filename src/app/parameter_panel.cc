@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <algorithm>
 #include <cmath>
 
 #include "app/busy_bar.h"
@@ -43,35 +44,77 @@ QFrame* MakePanel(QWidget* parent, const char* name, int x, int y, int w, int h)
     return panel;
 }
 
+/// The size of text the panel's places were made for.
+constexpr qreal kDesignPointSize = 9;
+
+/// The smallest a text of the panel is set to fit its place: 85% of the size the places were
+/// made for, or of the application's font where that is smaller still.
+qreal SmallestPointSize(const QFont& font) {
+    return std::min(font.pointSizeF(), kDesignPointSize) * 0.85;
+}
+
 /// Takes the size its text needs. The panel's places are fixed and a translation may be longer
-/// than the text they were made for: a text wider than the room the design leaves it before
-/// its neighbour is set a little smaller, down to 85% of the panel's size, rather than run into
-/// that neighbour.
-void FitInto(QWidget* w, int room) {
+/// than the text they were made for, and a large or bold application font wider and higher: a
+/// text wider than the room the design leaves it before its neighbour, or higher than the
+/// distance to the next line, is set smaller, rather than run into that neighbour or be cut.
+void FitInto(QWidget* w, int room, int lineHeight) {
     w->adjustSize();
     QFont font = w->font();
-    const qreal normal = font.pointSizeF();
-    while (w->sizeHint().width() > room && normal > 0 && font.pointSizeF() > normal * 0.85) {
+    const qreal smallest = SmallestPointSize(font);
+    // The text's line stands about the middle of the control, which may be higher than it.
+    const auto lineEnd = [&] {
+        const int line = QFontMetrics(font).height();
+        return (w->sizeHint().height() - 1) / 2 - line / 2 + line;
+    };
+    while ((w->sizeHint().width() > room || lineEnd() > lineHeight) && smallest > 0 &&
+           font.pointSizeF() > smallest) {
         font.setPointSizeF(font.pointSizeF() - 0.25);
         w->setFont(font);
         w->adjustSize();
     }
 }
 
-/// A label at its place, its text whole within `room` pixels.
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int x, int y, int room) {
+/// The same for a button's text within its fixed size, `padding` pixels beside the text.
+void FitButtonText(QPushButton* button, int padding) {
+    QFont font = button->font();
+    const qreal smallest = SmallestPointSize(font);
+    const auto fits = [&] {
+        const QFontMetrics metrics(font);
+        return metrics.horizontalAdvance(button->text()) + padding <= button->width() &&
+               metrics.height() <= button->height();
+    };
+    while (!fits() && smallest > 0 && font.pointSizeF() > smallest) {
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+        button->setFont(font);
+    }
+}
+
+/// A label at its place, its text whole within `room` pixels and lines `lineHeight` apart.
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int x, int y, int room,
+                  int lineHeight = 25) {
     auto* label = Named(new QLabel(text, parent), name);
     label->move(x, y);
-    FitInto(label, room);
+    FitInto(label, room, lineHeight);
     return label;
 }
 
 /// A value box only displays: read-only, right-aligned, never focused. A screen reader names it
-/// by what it shows.
+/// by what it shows. Its font holds `widest`, the longest value it shows, whole.
 QLineEdit* MakeValueBox(QWidget* parent, const char* name, const QString& text, int x, int y, int w,
-                        int h, const QString& accessibleName) {
+                        int h, const QString& accessibleName, const QString& widest) {
     auto* edit = Named(new QLineEdit(text, parent), name);
     edit->setAccessibleName(accessibleName);
+    QFont font = edit->font();
+    const qreal smallest = SmallestPointSize(font);
+    const auto fits = [&] {
+        // The frame and the text's margins take 3 pixels a side.
+        const QFontMetrics metrics(font);
+        return metrics.horizontalAdvance(widest) + 6 <= w && metrics.height() + 4 <= h;
+    };
+    while (!fits() && smallest > 0 && font.pointSizeF() > smallest) {
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+        edit->setFont(font);
+    }
     edit->setReadOnly(true);
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edit->setFocusPolicy(Qt::NoFocus);
@@ -99,7 +142,7 @@ template <typename B>
 B* MakeToggle(QWidget* parent, const char* name, const QString& text, int x, int y, int room) {
     auto* button = Named(new B(text, parent), name);
     button->move(x, y);
-    FitInto(button, room);
+    FitInto(button, room, 20);  // the rows of toggles stand 20 pixels apart
     return button;
 }
 
@@ -112,6 +155,8 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, 
     button->setGeometry(x, y, w, h);
     button->setAutoDefault(false);
     if (!takesFocus) button->setFocusPolicy(Qt::NoFocus);
+    // A rounded button's sheet pads its text by 10 pixels a side within a border.
+    FitButtonText(button, rounded ? 22 : 8);
     return button;
 }
 
@@ -142,8 +187,8 @@ void TForm1::BuildPanel() {
     Image1->picture = [this](double ratio) -> const QImage& { return ShownPicture(ratio); };
     Image1->fileDropped = [this](const QString& path) { OpenRecipeFrom(path); };
     busyBar = new BusyBar(Client);
-    cutNote = new CutNote(Image1);
     Panel2 = MakePanel(Client, "Panel2", 0, 0, kPanelWidth, kPanelHeight);
+    cutNote = new CutNote(Panel2);
     QWidget* p = Panel2;
 
     Image2 = Named(new ClickableImage(p), "Image2");
@@ -163,12 +208,18 @@ void TForm1::BuildPanel() {
     Label5 = MakeLabel(p, "Label5", tr("次の角度の変化(%)"), 50, 110, 126);
     Label6 = MakeLabel(p, "Label6", tr("真ん中の枝長(%)"), 50, 135, 126);
 
-    EditTW = MakeValueBox(p, "EditTW", QStringLiteral("20"), 180, 7, 37, 22, Label1->text());
-    EditTL = MakeValueBox(p, "EditTL", QStringLiteral("120"), 180, 32, 37, 22, Label2->text());
-    EditBL = MakeValueBox(p, "EditBL", QStringLiteral("75"), 180, 57, 37, 22, Label3->text());
-    EditBW = MakeValueBox(p, "EditBW", QStringLiteral("30"), 180, 82, 37, 22, Label4->text());
-    EditGR = MakeValueBox(p, "EditGR", QStringLiteral("92.0"), 180, 107, 37, 22, Label5->text());
-    EditCBL = MakeValueBox(p, "EditCBL", QStringLiteral("115"), 180, 132, 37, 22, Label6->text());
+    EditTW = MakeValueBox(p, "EditTW", QStringLiteral("20"), 180, 7, 37, 22, Label1->text(),
+                          QStringLiteral("60"));
+    EditTL = MakeValueBox(p, "EditTL", QStringLiteral("120"), 180, 32, 37, 22, Label2->text(),
+                          QStringLiteral("400"));
+    EditBL = MakeValueBox(p, "EditBL", QStringLiteral("75"), 180, 57, 37, 22, Label3->text(),
+                          QStringLiteral("150"));
+    EditBW = MakeValueBox(p, "EditBW", QStringLiteral("30"), 180, 82, 37, 22, Label4->text(),
+                          QStringLiteral("150"));
+    EditGR = MakeValueBox(p, "EditGR", QStringLiteral("92.0"), 180, 107, 37, 22, Label5->text(),
+                          QStringLiteral("99.9"));
+    EditCBL = MakeValueBox(p, "EditCBL", QStringLiteral("115"), 180, 132, 37, 22, Label6->text(),
+                           QStringLiteral("300"));
 
     TrackBarTW = MakeTrackBar(p, "TrackBarTW", 222, 10, 20, Label1);
     TrackBarTL = MakeTrackBar(p, "TrackBarTL", 222, 35, 120, Label2);
@@ -193,7 +244,7 @@ void TForm1::BuildPanel() {
     CheckBoxBLV = MakeToggle<QCheckBox>(p, "CheckBoxBLV", tr("長さのゆらぎ"), 353, 56, 105);
     CheckBoxBWV = MakeToggle<QCheckBox>(p, "CheckBoxBWV", tr("広がりのゆらぎ"), 353, 76, 105);
     CheckBoxRD = MakeToggle<QCheckBox>(p, "CheckBoxRD", tr("時々枝が折れる"), 460, 56, 133);
-    CheckBoxWB = MakeToggle<QCheckBox>(p, "CheckBoxWB", tr("枝がくねる"), 460, 76, 138);
+    CheckBoxWB = MakeToggle<QCheckBox>(p, "CheckBoxWB", tr("枝がくねる"), 460, 76, 134);
 
     Panel3 = MakePanel(p, "Panel3", 356, 99, 232, 24);
     Panel3->setAccessibleName(tr("枝の分かれ方"));
@@ -219,7 +270,8 @@ void TForm1::BuildPanel() {
     DivisionGroup = Group(this, {{RadioButton2Div, 2}, {RadioButton3Div, 3}, {RadioButtonLR, 1}});
     DirectionGroup = Group(this, {{RadioButtonUp, 1}, {RadioButtonDown, 2}, {RadioButtonNorm, 0}});
 
-    EditNB = MakeValueBox(p, "EditNB", QStringLiteral("0"), 502, 17, 33, 22, tr("段数"));
+    EditNB = MakeValueBox(p, "EditNB", QStringLiteral("0"), 502, 17, 33, 22, tr("段数"),
+                          QStringLiteral("20"));
     // The three tree buttons keep keyboard focus, so the tree can be grown from the keyboard.
     CornerButtonDraw =
         MakeButton(p, "CornerButtonDraw", tr("枝を増やす"), 542, 5, 113, 24, true, true);
@@ -228,7 +280,7 @@ void TForm1::BuildPanel() {
     CornerButtonRedraw =
         MakeButton(p, "CornerButtonRedraw", tr("書き直す"), 660, 18, 70, 22, true, true);
 
-    Label7 = MakeLabel(p, "Label7", tr("プリセット："), 595, 65, 140);
+    Label7 = MakeLabel(p, "Label7", tr("プリセット："), 595, 65, 140, 17);
     Button1 = MakeButton(p, "Button1", tr("A"), 600, 82, 28, 22, false);
     Button2 = MakeButton(p, "Button2", tr("B"), 632, 82, 28, 22, false);
     Button3 = MakeButton(p, "Button3", tr("C"), 664, 82, 28, 22, false);
@@ -242,7 +294,7 @@ void TForm1::BuildPanel() {
         presets[i]->setToolTip(presets[i]->accessibleDescription());
     }
     Label7->setBuddy(Button1);
-    Label8 = MakeLabel(p, "Label8", tr("ユーザ設定："), 594, 114, 141);
+    Label8 = MakeLabel(p, "Label8", tr("ユーザ設定："), 594, 114, 141, 17);
     CornerButtonOption =
         MakeButton(p, "CornerButtonOption", tr("保存／読み込み"), 602, 131, 120, 22, false, true);
     Label8->setBuddy(CornerButtonOption);

@@ -172,6 +172,7 @@ TOptionFrm::TOptionFrm(QWidget* owner) : QDialog(owner) {
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TOptionFrm::ComboBox1Change);
 
     FormCreate();
+    GrowToHoldTexts(*this);
 }
 
 TOptionFrm::~TOptionFrm() {

@@ -43,6 +43,7 @@ TSaveDataFrm::TSaveDataFrm(QWidget* owner) : QDialog(owner) {
     connect(CancelButton, &QPushButton::clicked, this, &TSaveDataFrm::CancelButtonClick);
 
     FormCreate();
+    GrowToHoldTexts(*this);
 }
 
 TSaveDataFrm::~TSaveDataFrm() {
