@@ -15,16 +15,17 @@ if [ "${1:-}" = --run ]; then mode=run; fi
 # What running needs; the rest of the list is for the tests, the benchmarks and the validators
 # of the desktop files.
 # qt6-tools-dev and qt6-l10n-tools build the English translation into the program;
-# qt6-translations-l10n holds Qt's own, for its dialogs in Japanese.
+# qt6-translations-l10n holds Qt's own, for its dialogs in Japanese; libxcb1-dev lets the small
+# windows ask the X11 window manager for a title bar without buttons.
 run_packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-image-formats-plugins libgl-dev
+    qt6-base-dev qt6-image-formats-plugins libgl-dev libxcb1-dev
     qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
     libgif-dev libimagequant-dev libpng-dev libtiff-dev zlib1g-dev fonts-noto-cjk
 )
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-image-formats-plugins qt6-svg-dev libgl-dev
+    qt6-base-dev qt6-image-formats-plugins qt6-svg-dev libgl-dev libxcb1-dev
     qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
     libgif-dev libimagequant-dev libpng-dev libtiff-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
