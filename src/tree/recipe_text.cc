@@ -12,6 +12,7 @@
 
 #include "tree/extended_text.h"
 #include "tree/member_table.h"
+#include "tree/number_text.h"
 #include "tree/window_picture.h"
 
 namespace {
@@ -36,11 +37,7 @@ std::string ColourText(Colour c) {
     return text;
 }
 
-std::string FloatText(float v) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return std::string(buffer, result.ptr);
-}
+std::string FloatText(float v) { return ShortestFloatText(v); }
 
 bool ReadInteger(std::string_view text, int64_t lowest, int64_t highest, int64_t& out) {
     if (text.empty()) return false;
@@ -80,8 +77,10 @@ bool ReadInt(std::string_view v, int& out) {
 
 bool ReadFloat(std::string_view v, float& out) {
     if (v.empty()) return false;
-    const auto result = std::from_chars(v.data(), v.data() + v.size(), out);
-    return result.ec == std::errc() && result.ptr == v.data() + v.size() && std::isfinite(out);
+    float read;
+    if (!ReadFloatText(v, read) || !std::isfinite(read)) return false;
+    out = read;
+    return true;
 }
 
 /// The fields after the members: the window and image sizes, the generator and the fill.
