@@ -335,7 +335,8 @@ std::vector<OptionSpec> MakeTable() {
          "Draw exactly the tree whose recipe the picture FILE (- for standard input) holds: its "
          "parameters, appearance, size, seed and background. Every picture of one tree that "
          "Sylvanor and sylvanor-render write holds one; a --sheet holds none. --set, --size and "
-         "the output options still apply.",
+         "the output options still apply. A FIFO is read once something writes to it (until "
+         "then the renderer waits, as cat does); a device or a socket is refused.",
          false, TakeRecipe},
         {"count", 0, "N",
          "Draw N trees in a row from one seeding, into numbered files (tree-001.png ...).", false,
