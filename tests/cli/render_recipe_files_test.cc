@@ -27,7 +27,7 @@ constexpr qsizetype kPadding = 48 << 20;
 ProgramRun Limited(const QString& shell, const QStringList& args) {
     ProgramSetting setting;
     setting.timeoutMs = 180000;
-    QString script = QStringLiteral("ulimit -v 250000 -t 60; ") + shell + " \"$0\"";
+    QString script = QStringLiteral("ulimit -v 250000; ulimit -t 60; ") + shell + " \"$0\"";
     for (int i = 1; i <= args.size(); ++i) script += QStringLiteral(" \"$%1\"").arg(i);
     return RunProgram("sh", QStringList{"-c", script, RendererPath()} + args, setting);
 }
