@@ -39,14 +39,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x, at += 2) {
                 const uint8_t a = data[at % size], b = data[(at + 1) % size];
-                // Transparent often, else an opaque or translucent colour of few shades.
-                frame.setPixel(
-                    x, y,
-                    a % 3 == 0 ? 0u
-                               : qRgba((a & 0xF0), (b & 0xF0), (b << 4), a % 3 == 1 ? 255 : 128));
+                // Transparent often, else an opaque or translucent colour of few shades: at
+                // most 128 colours on white, fewer than a palette holds, so that there is room
+                // for a transparent entry whatever the last frame shows.
+                frame.setPixel(x, y,
+                               a % 3 == 0 ? 0u
+                                          : qRgba((a & 0xC0), (b & 0xC0), (b << 4) & 0xC0,
+                                                  a % 3 == 1 ? 255 : 128));
             }
         frames.push_back(frame);
     }
+    // The palette comes from the last frame, which for a tree shows it whole: a last frame
+    // with nothing opaque leaves no colour to draw the others with.
+    bool lastShows = false;
+    for (int y = 0; y < height && !lastShows; ++y)
+        for (int x = 0; x < width; ++x) lastShows |= qAlpha(frames.back().pixel(x, y)) != 0;
+    if (!lastShows) return 0;
     std::vector<int> delays(count, data[3] % 10);
     QByteArray bytes;
     QBuffer buffer(&bytes);

@@ -107,18 +107,39 @@ public:
                 liq_write_remapped_image(result.get(), image.get(), indices.data(), indices.size());
             e != LIQ_OK)
             return LiqReason(e);
-        // Transparent stays transparent whatever the dithering did next to it.
-        if (transparent >= 0 && frame.hasTransparent) {
+        // Transparent stays transparent whatever the dithering did next to it, and what is drawn
+        // stays drawn: with few colours the quantiser may find the transparent entry nearest.
+        if (transparent >= 0) {
             const int width = frame.rgba.width();
             for (int y = 0; y < frame.rgba.height(); ++y) {
                 const uchar* line = frame.rgba.constScanLine(y);
-                for (int x = 0; x < width; ++x)
+                for (int x = 0; x < width; ++x) {
+                    GifPixelType& index = indices[static_cast<size_t>(y) * width + x];
                     if (line[4 * x + 3] == 0)
-                        indices[static_cast<size_t>(y) * width + x] =
-                            static_cast<GifPixelType>(transparent);
+                        index = static_cast<GifPixelType>(transparent);
+                    else if (index == transparent)
+                        index = NearestOpaque(line + 4 * x, index);
+                }
             }
         }
         return QString();
+    }
+
+    /// The opaque entry nearest the colour, or `otherwise` when there is none.
+    GifPixelType NearestOpaque(const uchar* rgba, GifPixelType otherwise) const {
+        int best = -1;
+        long bestDistance = 0;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (static_cast<int>(i) == transparent || entries[i].a < 128) continue;
+            const long r = entries[i].r - rgba[0], g = entries[i].g - rgba[1],
+                       b = entries[i].b - rgba[2];
+            const long distance = r * r + g * g + b * b;
+            if (best < 0 || distance < bestDistance) {
+                best = static_cast<int>(i);
+                bestDistance = distance;
+            }
+        }
+        return best < 0 ? otherwise : static_cast<GifPixelType>(best);
     }
 
     std::vector<liq_color> entries;
@@ -250,10 +271,12 @@ QString SizeProblem(const QImage& image) {
     return QString();
 }
 
-/// The palette's entries as a GIF colour table: a power of two of them, the unused ones black.
-std::unique_ptr<ColorMapObject, void (*)(ColorMapObject*)> ColourTable(const Palette& palette) {
+/// The palette's entries as a GIF colour table of at least `entries` entries: a power of two
+/// of them, the unused ones black.
+std::unique_ptr<ColorMapObject, void (*)(ColorMapObject*)> ColourTable(const Palette& palette,
+                                                                     int entries) {
     const int count = static_cast<int>(palette.entries.size());
-    const int tableSize = 1 << GifBitSize(count < 2 ? 2 : count);
+    const int tableSize = 1 << GifBitSize(entries < 2 ? 2 : entries);
     std::vector<GifColorType> colours(tableSize, GifColorType{0, 0, 0});
     for (int i = 0; i < count; ++i)
         colours[i] = {palette.entries[i].r, palette.entries[i].g, palette.entries[i].b};
@@ -290,6 +313,7 @@ private:
     const int frameCount;
     int width = 0, height = 0;
     Palette palette;
+    bool spareTransparent = false;  ///< the transparent entry is one the palette left unused
     /// The frame before, prepared: a pixel whose colour did not change keeps its entry.
     std::optional<PreparedFrame> previous;
     StoredFrame held;  ///< written once the frame after it is known
@@ -305,7 +329,16 @@ QString FrameWriter::Begin(const QImage& last, const QByteArray& comment) {
     std::optional<PreparedFrame> frame = Prepare(last);
     if (!frame) return QStringLiteral("out of memory while preparing the picture");
     if (QString reason = palette.Choose(*frame); !reason.isEmpty()) return reason;
-    const auto map = ColourTable(palette);
+    // A last frame that covers every pixel gives a palette without a transparent entry, while
+    // an earlier frame may still show the background: the entry after the palette's (black, as
+    // every unused one) stands for it, declared only by the frames that hold it, so that an
+    // animation without transparency keeps its pixels. A palette of 256 colours leaves none.
+    const int colours = static_cast<int>(palette.entries.size());
+    if (Animated() && palette.transparent < 0 && colours < 256) {
+        palette.transparent = colours;
+        spareTransparent = true;
+    }
+    const auto map = ColourTable(palette, spareTransparent ? colours + 1 : colours);
     if (!map) return QStringLiteral("out of memory while building the GIF colour table");
     GifFileType* gif = file.emplace(device).gif;
     if (!gif) return GifReason(file->openError);
@@ -377,7 +410,11 @@ QString FrameWriter::WriteHeld(const Indices* next) {
             held.rect = Union(held.rect, uncovered);
         }
     }
-    if (QString reason = WriteFrame(file->gif, held, width, Control(), t); !reason.isEmpty())
+    const bool declared = !spareTransparent || held.disposal == DISPOSE_BACKGROUND ||
+                          std::find(held.indices.begin(), held.indices.end(), t) !=
+                              held.indices.end();
+    if (QString reason = WriteFrame(file->gif, held, width, Control(), declared ? t : -1);
+        !reason.isEmpty())
         return reason;
     shown = held.indices;
     if (held.disposal == DISPOSE_BACKGROUND)

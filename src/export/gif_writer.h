@@ -31,7 +31,11 @@ using GifFrameSource = std::function<QImage(int index)>;
 /// pixels (they turn transparent), the frame before it is disposed of to the background over
 /// them, so every frame a viewer shows, transparency included, is the frame given; so is the
 /// first after the last as the loop goes on. Frames are prepared as WriteGif prepares its
-/// picture. Same results as WriteGif.
+/// picture. The palette is chosen from the last frame, as the last frame of a tree growing or
+/// in the wind shows every colour the others do; a colour it lacks is drawn with the nearest it
+/// has. Where the last frame covers every pixel, the entry after its colours stands for the
+/// others' transparent pixels (when its colours fill all 256 entries, there is none and they
+/// are drawn opaque). Same results as WriteGif.
 QString WriteGifAnimation(const GifFrameSource& frame, const std::vector<int>& delays,
                           QIODevice& device, const QByteArray& comment = {});
 

@@ -102,11 +102,20 @@ QImage MovingDisc(int k) {
     return image;
 }
 
+/// The disc's loop, but the last frame is the disc's colour from edge to edge: the palette,
+/// chosen from it, has no transparent entry of its own.
+QImage DiscFillingAtLast(int k) {
+    QImage image = MovingDisc(k);
+    if (k == 3) image.fill(QColor(0x54, 0x30, 0x0E));
+    return image;
+}
+
 }  // namespace
 
 TEST(WriteGifAnimation, EveryFrameShownIsTheFrameGivenTransparencyIncluded) {
     for (const auto& make : {std::function<QImage(int)>(MovingDisc),
-                             std::function<QImage(int)>([](int k) { return Discs(k); })}) {
+                             std::function<QImage(int)>([](int k) { return Discs(k); }),
+                             std::function<QImage(int)>(DiscFillingAtLast)}) {
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
