@@ -274,7 +274,7 @@ QString SizeProblem(const QImage& image) {
 /// The palette's entries as a GIF colour table of at least `entries` entries: a power of two
 /// of them, the unused ones black.
 std::unique_ptr<ColorMapObject, void (*)(ColorMapObject*)> ColourTable(const Palette& palette,
-                                                                     int entries) {
+                                                                       int entries) {
     const int count = static_cast<int>(palette.entries.size());
     const int tableSize = 1 << GifBitSize(entries < 2 ? 2 : entries);
     std::vector<GifColorType> colours(tableSize, GifColorType{0, 0, 0});
@@ -410,9 +410,9 @@ QString FrameWriter::WriteHeld(const Indices* next) {
             held.rect = Union(held.rect, uncovered);
         }
     }
-    const bool declared = !spareTransparent || held.disposal == DISPOSE_BACKGROUND ||
-                          std::find(held.indices.begin(), held.indices.end(), t) !=
-                              held.indices.end();
+    const bool declared =
+        !spareTransparent || held.disposal == DISPOSE_BACKGROUND ||
+        std::find(held.indices.begin(), held.indices.end(), t) != held.indices.end();
     if (QString reason = WriteFrame(file->gif, held, width, Control(), declared ? t : -1);
         !reason.isEmpty())
         return reason;
