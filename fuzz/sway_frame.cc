@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "fuzzed_tree.h"
-#include "render/rasterise.h"
+#include "render/qt/image_raster.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::optional<FuzzedTree> tree = TreeOf(data, size);

@@ -20,22 +20,27 @@ if [ "$mode" = ubsan ]; then build=build-ubsan; fi
 # What running needs; the rest of the list is for the tests, the benchmarks and the validators
 # of the desktop files.
 # qt6-tools-dev and qt6-l10n-tools build the English translation into the program;
-# qt6-translations-l10n holds Qt's own, for its dialogs in Japanese.
+# qt6-translations-l10n holds Qt's own, for its dialogs in Japanese; libxcb1-dev lets the small
+# windows ask the X11 window manager for a title bar without buttons.
 run_packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-image-formats-plugins libgl-dev
+    qt6-base-dev qt6-image-formats-plugins libgl-dev libxcb1-dev
     qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
-    libgif-dev libimagequant-dev libtiff-dev zlib1g-dev fonts-noto-cjk
+    libgif-dev libimagequant-dev libpng-dev libtiff-dev zlib1g-dev fonts-noto-cjk
 )
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-image-formats-plugins qt6-svg-dev libgl-dev
+    qt6-base-dev qt6-image-formats-plugins qt6-svg-dev libgl-dev libxcb1-dev
     qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
-    libgif-dev libimagequant-dev libtiff-dev zlib1g-dev
+    libgif-dev libimagequant-dev libpng-dev libtiff-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool x11-utils imagemagick fonts-noto-cjk openbox
     desktop-file-utils appstream man-db poppler-utils gifsicle
+    # The web page (scripts/web.sh) and its tests in headless Chromium (tests/web).
+    emscripten libfmt-dev chromium nodejs python3
 )
+# npm comes with some builds of node; Debian's own package only where there is none.
+if [ "$mode" = test ] && ! command -v npm >/dev/null; then packages+=(npm); fi
 if [ "$mode" = run ]; then packages=("${run_packages[@]}"); fi
 if [ "$mode" = ubsan ]; then packages+=(clang libclang-rt-14-dev); fi
 
@@ -73,6 +78,21 @@ if [ "$(cat "$stamp" 2>/dev/null)" != "${packages[*]}" ]; then
         fi
     fi
     echo "${packages[*]}" >"$stamp"
+fi
+
+# What the page's tests drive Chromium with, as package-lock.json pins it. Installed before CMake
+# configures, which registers the page's tests only where these packages are found.
+if [ "$mode" = test ]; then
+    lock=tests/web/package-lock.json
+    if ! cmp -s "$lock" tests/web/node_modules/.installed-lock 2>/dev/null; then
+        echo "Installing the page tests' npm packages"
+        (cd tests/web && npm ci --no-audit --no-fund) >"$log" 2>&1 || {
+            echo "scripts/setup.sh: npm ci in tests/web failed; the full log is $log:" >&2
+            tail -n 5 "$log" >&2
+            exit 1
+        }
+        cp "$lock" tests/web/node_modules/.installed-lock
+    fi
 fi
 
 # Configure once; afterwards ninja runs CMake again by itself when a CMakeLists.txt changes. A

@@ -22,7 +22,7 @@
 #include "app/pass_counts.h"
 #include "app/shown_state.h"
 #include "render/pass_picture.h"
-#include "render/rasterise.h"
+#include "render/qt/image_raster.h"
 #include "tree/pass_recipe.h"
 
 class PassRunner : public QObject {

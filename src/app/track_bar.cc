@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/track_bar.h"
 
+#include <QPainter>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <cmath>
 
-#include "tree/round.h"
+#include "tree/extended.h"
 
 TrackBar::TrackBar(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
     position_ = value();
@@ -18,8 +21,8 @@ TrackBar::TrackBar(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
     connect(this, &QSlider::rangeChanged, this, [this] { setPosition(position_); });
 }
 
-void TrackBar::setPosition(long double p) {
-    if (std::isnan(p) || p < minimum()) p = minimum();
+void TrackBar::setPosition(Extended p) {
+    if (IsNaN(p) || p < minimum()) p = minimum();
     if (p > maximum()) p = maximum();
     if (p == position_) return;
     position_ = p;
@@ -29,4 +32,17 @@ void TrackBar::setPosition(long double p) {
         setValue(static_cast<int>(Round(p)));
     }
     emit positionChanged();
+}
+
+void TrackBar::paintEvent(QPaintEvent* event) {
+    QSlider::paintEvent(event);
+    if (!hasFocus()) return;
+    // The style draws a bar the same with and without the focus; the keyboard's place must show.
+    QPainter painter(this);
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    // Only the keyboard gives a bar the focus, so it is always the keyboard's focus to show.
+    option.state |= QStyle::State_KeyboardFocusChange;
+    option.backgroundColor = palette().color(backgroundRole());
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
 }

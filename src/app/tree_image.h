@@ -13,6 +13,9 @@ class TreeImage : public QWidget {
 public:
     explicit TreeImage(QWidget* parent = nullptr);
 
+    /// Puts the tree shown into words for a screen reader (its accessible description).
+    void Describe(const QString& description);
+
     /// Run once per paint event, before the picture is shown. It must not ask for a repaint.
     std::function<void()> drawPass;
     /// The picture to show, rasterised at the given device pixel ratio.

@@ -1,9 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "render/coverage_blending.h"
 
-#include <QColor>
+#include <algorithm>
 
-#if defined(__SSE2__)
+// The four-pixel paths and the one-pixel twins give the same pixels; SYLVANOR_SCALAR_PIXELS
+// takes the twins alone on x86-64 too, as machines without SSE2 do, to compare whole pictures.
+#if defined(__SSE2__) && !defined(SYLVANOR_SCALAR_PIXELS)
+#define SYLVANOR_SSE2_PIXELS 1
+#else
+#define SYLVANOR_SSE2_PIXELS 0
+#endif
+
+#if SYLVANOR_SSE2_PIXELS
 #include <emmintrin.h>
 #endif
 
@@ -25,7 +33,7 @@ inline uint32_t Over(uint32_t source, uint32_t pixel) {
     return source + ByteMul(pixel, 255 - (source >> 24));
 }
 
-#if defined(__SSE2__)
+#if SYLVANOR_SSE2_PIXELS
 // Four pixels at a time, each channel in a 16-bit lane: the same products and the same rounding
 // as ByteMul.
 
@@ -59,16 +67,31 @@ inline __m128i Over4(__m128i source, __m128i pixel) {
 
 }  // namespace
 
+uint32_t Premultiply(uint32_t argb) {
+    const uint32_t a = argb >> 24;
+    uint32_t t = (argb & 0xff00ff) * a;
+    t = (t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8;
+    t &= 0xff00ff;
+    uint32_t g = ((argb >> 8) & 0xff) * a;
+    g = (g + ((g >> 8) & 0xff) + 0x80) & 0xff00;
+    return g | t | a << 24;
+}
+
 uint32_t PremultipliedColour(uint32_t argb, float opacity) {
-    if (opacity == 1.0f) return qPremultiply(argb);
-    QColor c = QColor::fromRgba(argb);
-    c.setAlphaF(c.alphaF() * opacity);
-    return qPremultiply(c.rgba());
+    if (opacity == 1.0f) return Premultiply(argb);
+    // As a colour of 16-bit channels takes the opacity: its alpha (the byte times 257) scaled as
+    // a float, rounded half up, and back to a byte: the nearest to a 257th of it.
+    constexpr float kMost = 65535;
+    const float scaled = static_cast<float>((argb >> 24) * 257) / kMost * opacity;
+    const float within = scaled > 0.0f ? std::min(scaled, 1.0f) : 0.0f;  // not a number: none
+    const uint32_t alpha16 = static_cast<uint32_t>(within * kMost + 0.5f);
+    const uint32_t alpha = (alpha16 + 0x80 - ((alpha16 + 0x80) >> 8)) >> 8;
+    return Premultiply((argb & 0xFFFFFF) | alpha << 24);
 }
 
 void BlendSpan(uint32_t* pixels, const uint8_t* coverage, int count, uint32_t colour) {
     int i = 0;
-#if defined(__SSE2__)
+#if SYLVANOR_SSE2_PIXELS
     const __m128i zero = _mm_setzero_si128();
     const __m128i colour16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(colour)), zero);
     for (; i + 4 <= count; i += 4) {
@@ -92,7 +115,7 @@ void BlendSpan(uint32_t* pixels, const uint8_t* coverage, int count, uint32_t co
 
 void BlendColour(uint32_t* pixels, int count, uint32_t colour) {
     int i = 0;
-#if defined(__SSE2__)
+#if SYLVANOR_SSE2_PIXELS
     const __m128i source = _mm_set1_epi32(static_cast<int>(colour));
     for (; i + 4 <= count; i += 4) {
         __m128i* at = reinterpret_cast<__m128i*>(pixels + i);
@@ -104,7 +127,7 @@ void BlendColour(uint32_t* pixels, int count, uint32_t colour) {
 
 void BlendPixels(uint32_t* pixels, const uint32_t* source, int count) {
     int i = 0;
-#if defined(__SSE2__)
+#if SYLVANOR_SSE2_PIXELS
     for (; i + 4 <= count; i += 4) {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, _mm_setzero_si128())) == 0xFFFF) continue;

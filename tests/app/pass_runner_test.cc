@@ -10,7 +10,7 @@
 #include <QTest>
 
 #include "app_fixture.h"
-#include "render/rasterise.h"
+#include "render/qt/image_raster.h"
 #include "tree/presets.h"
 #include "tree/random.h"
 
