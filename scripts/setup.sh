@@ -6,11 +6,16 @@
 #
 #   scripts/setup.sh          everything, the tests and benchmarks included (scripts/test.sh)
 #   scripts/setup.sh --run    only what the two programs need (scripts/run.sh)
+#   scripts/setup.sh --ubsan  the tests built with clang's UndefinedBehaviorSanitizer, in
+#                             build-ubsan/ (clang and its runtime are installed for it alone)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 mode=test
 if [ "${1:-}" = --run ]; then mode=run; fi
+if [ "${1:-}" = --ubsan ]; then mode=ubsan; fi
+build=build
+if [ "$mode" = ubsan ]; then build=build-ubsan; fi
 
 # What running needs; the rest of the list is for the tests, the benchmarks and the validators
 # of the desktop files.
@@ -38,10 +43,11 @@ packages=(
 # npm comes with some builds of node; Debian's own package only where there is none.
 if [ "$mode" = test ] && ! command -v npm >/dev/null; then packages+=(npm); fi
 if [ "$mode" = run ]; then packages=("${run_packages[@]}"); fi
+if [ "$mode" = ubsan ]; then packages+=(clang libclang-rt-14-dev); fi
 
-mkdir -p build
-log=build/setup.log
-stamp=build/.packages-installed
+mkdir -p "$build"
+log=$build/setup.log
+stamp=$build/.packages-installed
 
 # The packages were found installed before and the list has not changed since: nothing to ask.
 if [ "$(cat "$stamp" 2>/dev/null)" != "${packages[*]}" ]; then
@@ -92,11 +98,15 @@ fi
 
 # Configure once; afterwards ninja runs CMake again by itself when a CMakeLists.txt changes. A
 # first configure for running leaves the tests out; the test set-up turns them on.
-testing=$([ "$mode" = test ] && echo ON || echo OFF)
-if [ ! -f build/build.ninja ] ||
-   { [ "$mode" = test ] && ! grep -q '^BUILD_TESTING:BOOL=ON$' build/CMakeCache.txt; }; then
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING="$testing" \
-        >"$log" 2>&1 || {
+testing=$([ "$mode" = run ] && echo OFF || echo ON)
+sanitizer=()
+if [ "$mode" = ubsan ]; then
+    sanitizer=(-DCMAKE_CXX_COMPILER=clang++ -DSYLVANOR_SANITIZE=undefined -DSYLVANOR_BENCH=OFF)
+fi
+if [ ! -f "$build/build.ninja" ] ||
+   { [ "$mode" != run ] && ! grep -q '^BUILD_TESTING:BOOL=ON$' "$build/CMakeCache.txt"; }; then
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING="$testing" \
+        "${sanitizer[@]}" >"$log" 2>&1 || {
         rm -f "$stamp"  # so the next run looks at the packages again
         echo "scripts/setup.sh: configuring failed; the full log is $log:" >&2
         tail -n 5 "$log" >&2
@@ -112,11 +122,11 @@ if [ "$mode" = run ]; then
 fi
 # Ninja itself is the up-to-date check: with nothing changed it finishes in a few milliseconds.
 # Say when there is real work (a dry run cannot tell: it stops at re-checking the file lists).
-built=build/.built-$mode
+built=$build/.built-$mode
 if [ ! -f "$built" ] || [ -n "$(find "${sources[@]}" -newer "$built" -print -quit)" ]; then
     echo "Building ${targets[*]:-everything} (the first build takes minutes)"
 fi
-ninja -C build --quiet "${targets[@]}" >"$log" 2>&1 || {
+ninja -C "$build" --quiet "${targets[@]}" >"$log" 2>&1 || {
     rm -f "$stamp"  # so the next run looks at the packages again
     echo "scripts/setup.sh: the build failed; the full log is $log:" >&2
     grep -m 20 -E 'error|Error' "$log" >&2 || tail -n 20 "$log" >&2

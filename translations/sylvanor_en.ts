@@ -229,6 +229,10 @@
             <numerusform>%1, and %n more problems</numerusform>
         </translation>
     </message>
+    <message>
+        <source>「%1」はファイルではありません</source>
+        <translation>&quot;%1&quot; is not a file</translation>
+    </message>
 </context>
 <context>
     <name>RestoredGeometry</name>

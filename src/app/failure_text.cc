@@ -70,6 +70,8 @@ QString FailureText::File(const FileFailure& f) {
             return tr("「%1」に保存できませんでした：絵をこの形式にできませんでした").arg(name);
         case FileFailureKind::TooLarge:
             return tr("「%1」は木の絵にしては大きすぎます").arg(name);
+        case FileFailureKind::NotAFile:
+            return tr("「%1」はファイルではありません").arg(name);
         case FileFailureKind::NotAPicture:
             return tr("「%1」は知っている形式の画像ではありません").arg(name);
         case FileFailureKind::NoRecipe:

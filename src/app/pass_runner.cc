@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/pass_runner.h"
 
-#include "app/pass_cost.h"
+#include "render/pass_cost.h"
 #include "render/qt/image_raster.h"
 #include "render/sway_frame.h"
 #include "render/work_out_pass.h"

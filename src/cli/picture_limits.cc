@@ -13,3 +13,11 @@ QString RasterSizeProblem(qint64 width, qint64 height) {
         .arg(kMaxPictureSide)
         .arg(kMaxPicturePixels);
 }
+
+QString VectorSizeProblem(qint64 width, qint64 height) {
+    if (width <= kMaxVectorSide && height <= kMaxVectorSide) return QString();
+    return QStringLiteral("that makes a drawing of %1 x %2; the most is %3 on a side")
+        .arg(width)
+        .arg(height)
+        .arg(kMaxVectorSide);
+}

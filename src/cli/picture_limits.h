@@ -16,3 +16,10 @@ constexpr qint64 kMaxPicturePixels = qint64(8192) * 8192;
 /// Empty when a raster of width x height pixels is within the caps, else why not, in words
 /// ("24000 x 12060 pixels; the most is ...").
 QString RasterSizeProblem(qint64 width, qint64 height);
+
+/// The longest side of a drawing of vectors (SVG, PDF): the largest picture at the largest
+/// scale. A sheet of such pictures is held to it too.
+constexpr qint64 kMaxVectorSide = qint64(kMaxPictureSide) * kMaxPictureSide;
+
+/// Empty when a drawing of vectors of width x height is within the cap, else why not.
+QString VectorSizeProblem(qint64 width, qint64 height);

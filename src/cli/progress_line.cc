@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/progress_line.h"
 
-ProgressLine::ProgressLine(QTextStream& err, bool shown, int total)
-    : err(err), shown(shown && total > 1), total(total) {}
+ProgressLine::ProgressLine(QTextStream& err, bool shown, int total, const QString& what)
+    : err(err), shown(shown && total > 1), total(total), what(what) {}
 
 ProgressLine::~ProgressLine() { Clear(); }
 
@@ -10,7 +10,8 @@ void ProgressLine::Update(int done) {
     if (!shown) return;
     if (sinceLast.isValid() && sinceLast.elapsed() < 100 && done != total) return;
     sinceLast.start();
-    const QString line = QStringLiteral("sylvanor-render: %1 of %2 trees").arg(done).arg(total);
+    const QString line = QStringLiteral("sylvanor-render: %1 of %2 %3")
+                             .arg(QString::number(done), QString::number(total), what);
     err << '\r' << line;
     if (line.size() < printedLength) err << QString(printedLength - line.size(), u' ');
     err.flush();

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The line a long batch keeps up to date on a terminal: "sylvanor-render: 37 of 500 trees".
+// The line a long batch keeps up to date on a terminal: "sylvanor-render: 37 of 500 trees", or
+// "12 of 24 frames" for a loop in the wind.
 #pragma once
 
 #include <QElapsedTimer>
@@ -8,8 +9,9 @@
 
 class ProgressLine {
 public:
-    /// shown: whether to print at all (standard error is a terminal and -q was not given).
-    ProgressLine(QTextStream& err, bool shown, int total);
+    /// shown: whether to print at all (standard error is a terminal and -q was not given);
+    /// what: the things counted, in the plural ("trees", "frames").
+    ProgressLine(QTextStream& err, bool shown, int total, const QString& what);
     /// Clears the line, so what is printed next starts on a clean one.
     ~ProgressLine();
 
@@ -23,6 +25,7 @@ private:
     QTextStream& err;
     bool shown;
     int total;
+    QString what;
     int printedLength = 0;
     QElapsedTimer sinceLast;
 };

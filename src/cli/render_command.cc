@@ -18,6 +18,8 @@
 #include "cli/picture_limits.h"
 #include "cli/progress_line.h"
 #include "cli/sprite_sheet.h"
+#include "cli/standard_output.h"
+#include "cli/work_estimate.h"
 #include "export/atomic_write.h"
 #include "export/gif_writer.h"
 #include "export/image_file_writer.h"
@@ -136,6 +138,22 @@ void WarnAboutCutTree(const Tree& tree, QTextStream& err) {
             << "\n";
 }
 
+/// A run of more than a few seconds says so before it starts, so that nobody takes it for hung.
+void SayHowLong(const RenderOptions& o, const Tree& tree, QTextStream& err) {
+    if (o.quiet) return;
+    const PassRecipe first{
+        tree.params,
+        tree.settings,
+        tree.window ? *tree.window : WindowGeometry::AtCreation(o.windowWidth, o.windowHeight),
+        0,
+        tree.fill,
+        o.background};
+    if (const QString line = LongRunLine(ExpectedSeconds(o, first)); !line.isEmpty()) {
+        err << "sylvanor-render: " << line << "\n";
+        err.flush();
+    }
+}
+
 void WarnAboutLostTransparency(const RenderOptions& o, QTextStream& err) {
     if (!o.background || (*o.background >> 24) == 255) return;
     if (const PictureFormat& format = *FormatNamed(o.format); !format.keepsTransparency)
@@ -199,8 +217,7 @@ public:
         if (o.sheetColumns) return Finish(Sheet(tree));
         PictureRecorder recorder;
         recorder.fillColor = tree.fill;
-        ProgressLine progress(io.err, io.errIsTerminal && !o.quiet, o.count);
-        progressLine = &progress;
+        ShowProgress(o.count, QStringLiteral("trees"));
         // Tree i is worked out while tree i - 1 is rasterised, encoded and written; the pass of
         // tree i - 2, written by then, lends its memory to tree i.
         DrawnPass passes[2];
@@ -210,18 +227,14 @@ public:
             DrawnPass& pass = passes[i % 2];
             recorder.Recycle(std::move(pass.picture));
             pass = Draw(tree, o, recorder);
-            if (!writer.Hand([this, &pass, name, i, &progress] {
+            if (!writer.Hand([this, &pass, name, i] {
                     const QString problem = Single(pass, name);
-                    if (problem.isEmpty()) progress.Update(i);
+                    if (problem.isEmpty()) progress->Update(i);
                     return problem;
                 }))
                 break;
         }
-        if (const QString problem = writer.Finish(); !problem.isEmpty()) {
-            progress.Clear();
-            return Finish(problem);
-        }
-        return kWritten;
+        return Finish(writer.Finish());
     }
 
 private:
@@ -333,15 +346,14 @@ private:
             QByteArray bytes;
             QBuffer buffer(&bytes);
             buffer.open(QIODevice::WriteOnly);
-            const int delay = static_cast<int>(std::lround(100 / o.fps));
-            const QString reason =
-                WriteGifAnimation(o.frames, std::ref(pixelsOf), delay, buffer, recipe);
+            const QString reason = WriteGifAnimation(
+                std::ref(pixelsOf), DelaysForRate(o.frames, o.fps), buffer, recipe);
             if (outOfMemory) return noMemory(name, false);
             if (!reason.isEmpty())
                 return QStringLiteral("Cannot save \"%1\": %2").arg(name, reason);
             return Deliver(bytes, name);
         }
-        ProgressLine progress(io.err, io.errIsTerminal && !o.quiet, o.frames);
+        ShowProgress(o.frames, QStringLiteral("frames"));
         // Frame k is moved while frame k - 1 is rasterised, encoded and written.
         PassPicture moved[2];
         InOrderWorker writer;
@@ -349,20 +361,18 @@ private:
             const QString name = OutputName(o.output, k + 1, o.frames);
             PassPicture& moving = moved[k % 2];
             SwayFrame(pass.picture, o.wind, static_cast<double>(k) / o.frames, moving);
-            if (!writer.Hand([this, &moving, &pass, &picture, name, k, &progress] {
+            if (!writer.Hand([this, &moving, &pass, &picture, name, k] {
                     QByteArray bytes;
                     if (const QString reason = EncodePicture(moving, &pass.recipe, picture, bytes);
                         !reason.isEmpty())
                         return QStringLiteral("Cannot save \"%1\": %2").arg(name, reason);
                     const QString problem = Deliver(bytes, name);
-                    if (problem.isEmpty()) progress.Update(k + 1);
+                    if (problem.isEmpty()) progress->Update(k + 1);
                     return problem;
                 }))
                 break;
         }
-        const QString problem = writer.Finish();
-        if (!problem.isEmpty()) progress.Clear();
-        return problem;
+        return writer.Finish();
     }
 
     QString Encoded(const QImage& image, const QString& name, const QString& recipe = {}) {
@@ -379,27 +389,34 @@ private:
     /// Writes the finished bytes to their file (in one piece) or to standard output, and says
     /// which file was written.
     QString Deliver(QByteArrayView bytes, const QString& name) {
-        if (o.toStandardOutput())
+        if (o.toStandardOutput() || IsStandardOutput(name))
             return WriteAllTo(io.out, bytes, QStringLiteral("standard output"));
         if (const QString problem = WriteFileAtomically(name, bytes); !problem.isEmpty())
             return problem;
         if (o.quiet) return QString();
         // The progress line shares the terminal: the name starts on a line of its own.
-        if (progressLine) progressLine->Clear();
+        if (progress) progress->Clear();
         const QString problem =
             WriteAllTo(io.out, BytesOfName(name + "\n"), QStringLiteral("standard output"));
         return problem.isEmpty() ? QString() : "write error: " + problem;
     }
 
+    /// A batch of `total` pictures shows how far it has come (on a terminal, without -q).
+    void ShowProgress(int total, const QString& what) {
+        progress.emplace(io.err, io.errIsTerminal && !o.quiet, total, what);
+    }
+
     int Finish(const QString& problem) {
         if (problem.isEmpty()) return kWritten;
+        // A message starts on a line of its own.
+        if (progress) progress->Clear();
         io.err << "sylvanor-render: " << problem << "\n";
         return kCannotWrite;
     }
 
     const RenderOptions& o;
     RenderStreams& io;
-    ProgressLine* progressLine = nullptr;
+    std::optional<ProgressLine> progress;
 };
 
 /// Prints text on standard output; a failure there is a failure of the run.
@@ -413,13 +430,12 @@ int Print(RenderStreams& io, const QString& text) {
 }
 
 /// The picture the options and the tree make is within the caps: a recipe's own window is
-/// checked here, once it is known, as --size and --window were while parsing.
+/// checked here, once it is known, as --size and --window were while parsing, with --scale and
+/// a sprite sheet's --sheet alike.
 QString SizeProblem(const RenderOptions& o, const Tree& tree) {
-    if (!tree.window || FormatNamed(o.format)->vector) return QString();
-    const PixelSize picture = PictureSizeForWindow({tree.window->width, tree.window->height});
+    if (!tree.window) return QString();
     const QString problem =
-        RasterSizeProblem(static_cast<qint64>(std::ceil(picture.width * o.scale)),
-                          static_cast<qint64>(std::ceil(picture.height * o.scale)));
+        RasterProblem(o, PictureSizeForWindow({tree.window->width, tree.window->height}));
     return problem.isEmpty() ? QString()
                              : QStringLiteral("--recipe: its window of %1x%2: ")
                                        .arg(tree.window->width)
@@ -471,6 +487,7 @@ int RunRender(const RenderOptions& given, RenderStreams& io) {
     WarnAboutInvisibleColours(tree, io.err);
     WarnAboutCutTree(tree, io.err);
     WarnAboutLostTransparency(o, io.err);
+    SayHowLong(o, tree, io.err);
     try {
         return Renderer(o, io).Run(tree);
     } catch (const std::bad_alloc&) {

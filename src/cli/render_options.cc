@@ -9,6 +9,7 @@
 #include "cli/member_assignment.h"
 #include "cli/output_names.h"
 #include "cli/picture_limits.h"
+#include "export/gif_writer.h"
 #include "export/picture_formats.h"
 #include "render/sway_frame.h"
 #include "store/colour_text.h"
@@ -335,7 +336,8 @@ std::vector<OptionSpec> MakeTable() {
          "Draw exactly the tree whose recipe the picture FILE (- for standard input) holds: its "
          "parameters, appearance, size, seed and background. Every picture of one tree that "
          "Sylvanor and sylvanor-render write holds one; a --sheet holds none. --set, --size and "
-         "the output options still apply.",
+         "the output options still apply. A FIFO is read once something writes to it (until "
+         "then the renderer waits, as cat does); a device or a socket is refused.",
          false, TakeRecipe},
         {"count", 0, "N",
          "Draw N trees in a row from one seeding, into numbered files (tree-001.png ...).", false,
@@ -361,7 +363,9 @@ std::vector<OptionSpec> MakeTable() {
         {"frames", 0, "N", "Frames in one loop of --sway, 1 to 1000 (default 24).", false,
          TakeFrames},
         {"fps", 0, "F",
-         "Frames a second of --sway, 0.01 to 100 (default 12); one loop lasts N / F seconds.",
+         "Frames a second of --sway, 0.01 to 100 (default 12), at most 50 for an animated "
+         "GIF, whose delays are whole hundredths of a second; one loop lasts N / F seconds (to "
+         "a hundredth in a GIF).",
          false, TakeFps},
         {"wind", 0, "STRENGTH",
          "How strongly --sway's wind blows, 0 (still) to 4 (default 1; the window's weak, normal "
@@ -447,6 +451,12 @@ std::optional<UsageError> CheckTogether(RenderOptions& o, const QSet<QString>& g
                          " is one picture: write an animated .gif, number the frames with %03d, "
                          "or lay them out with --sheet");
         if (has("delay")) return error("--delay: --sway's frames last 1 / --fps seconds");
+        if (o.format == QLatin1String("gif") && !o.sheetColumns && !HasNumberPattern(o.output) &&
+            o.fps > kMostGifFramesPerSecond)
+            return error("--fps: an animated GIF shows at most " +
+                         QString::number(kMostGifFramesPerSecond) +
+                         " frames a second (its delays are whole hundredths, and viewers slow "
+                         "shorter ones down); number the frames with %03d for more");
     } else if (o.grow) {
         if (has("output")) return error("--grow names the file it writes: leave out -o");
         if (o.count != 1) return error("--grow draws one tree: leave out --count");
@@ -483,23 +493,27 @@ std::optional<UsageError> CheckTogether(RenderOptions& o, const QSet<QString>& g
 
     // The tree's own picture is within the caps (--size and --window saw to it); what --scale
     // and --sheet make of it must be too, for every format made of pixels.
-    if (!format.vector) {
-        const qint64 columns = o.sheetColumns ? o.sheetColumns : 1;
-        const qint64 rows = o.sheetRows ? o.sheetRows : 1;
-        const qint64 width = columns * static_cast<qint64>(std::ceil(o.pictureWidth() * o.scale));
-        const qint64 height = rows * static_cast<qint64>(std::ceil(o.pictureHeight() * o.scale));
-        if (const QString problem = RasterSizeProblem(width, height); !problem.isEmpty()) {
-            const QString option = o.sheetColumns  ? QStringLiteral("--sheet")
-                                   : o.scale != 1  ? QStringLiteral("--scale")
-                                   : has("window") ? QStringLiteral("--window")
-                                                   : QStringLiteral("--size");
-            return error(option + ": " + problem);
-        }
+    if (const QString problem = RasterProblem(o, o.picture()); !problem.isEmpty()) {
+        const QString option = o.sheetColumns  ? QStringLiteral("--sheet")
+                               : o.scale != 1  ? QStringLiteral("--scale")
+                               : has("window") ? QStringLiteral("--window")
+                                               : QStringLiteral("--size");
+        return error(option + ": " + problem);
     }
     return std::nullopt;
 }
 
 }  // namespace
+
+QString RasterProblem(const RenderOptions& o, PixelSize picture) {
+    const PictureFormat* format = FormatNamed(o.format);
+    if (!format) return QString();
+    const qint64 columns = o.sheetColumns ? o.sheetColumns : 1;
+    const qint64 rows = o.sheetRows ? o.sheetRows : 1;
+    const qint64 width = columns * static_cast<qint64>(std::ceil(picture.width * o.scale));
+    const qint64 height = rows * static_cast<qint64>(std::ceil(picture.height * o.scale));
+    return format->vector ? VectorSizeProblem(width, height) : RasterSizeProblem(width, height);
+}
 
 const std::vector<OptionSpec>& RenderOptionTable() {
     static const std::vector<OptionSpec> table = MakeTable();

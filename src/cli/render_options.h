@@ -85,6 +85,12 @@ struct OptionSpec {
 /// Every option in the order --help lists them.
 const std::vector<OptionSpec>& RenderOptionTable();
 
+/// Empty when what the options make of a tree picture of `picture` pixels (times --scale, times
+/// --sheet's columns and rows) is within the caps, else why not: a raster's, or a drawing of
+/// vectors' far larger one. Parsing checks the options' own picture; a recipe's is checked once
+/// it is read.
+QString RasterProblem(const RenderOptions& options, PixelSize picture);
+
 /// Reads the arguments (the first is the program's name). Options take their value as the next
 /// argument or after "=" ("--seed 7", "--seed=7"), so a value may start with a dash. Besides
 /// each value, checks how the options go together, resolves the format and keeps the picture

@@ -10,13 +10,16 @@
 
 #include "export/file_failure.h"
 
-/// Replaces the file at path with bytes. They are written beside it under a temporary name and
-/// renamed over it only when every byte was taken and flushed, so on any failure the earlier
-/// file (if any) is left as it was and no temporary file remains. The file is a new one then:
-/// hard links to the earlier one keep the earlier bytes. A device or a pipe (anything there
-/// that is not a regular file, and /dev/stdout, /dev/fd/N and their kin) is written straight
-/// into instead. Returns nullopt on success,
-/// otherwise a CannotWrite failure with the system's error number.
+/// Replaces the file at path with bytes. They are written beside it into a new file, unnamed
+/// while it is written where the file system allows it (else under a temporary name), renamed
+/// over it only when every byte was taken and flushed, so on any failure, or a kill on the way,
+/// the earlier file (if any) is left as it was and nothing new remains. The file is a new one
+/// then: hard links to the earlier one keep the earlier bytes; it takes the earlier one's
+/// permissions; a link is written through and stays a link; a file the user may not write is
+/// refused. Whatever is at path and is not a regular file or a folder (a device, a pipe, a
+/// socket) is written straight into instead, wherever it lies. Every name takes this one way,
+/// UTF-8 or not (native_name.h). Returns nullopt on success, otherwise a CannotWrite failure
+/// with the system's error number.
 std::optional<FileFailure> ReplaceFile(const QString& path, QByteArrayView bytes);
 
 /// The same, with the failure in English: "Cannot save "PATH": REASON" with the system's reason

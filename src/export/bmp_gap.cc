@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "export/recipe_readers.h"
+#include "tree/recipe_text.h"
+
 namespace {
 
 constexpr qsizetype kFileHeader = 14;
@@ -49,11 +52,31 @@ QByteArray WithGapText(const QByteArray& bmp, const QByteArray& text) {
     return out;
 }
 
-QByteArray GapText(const QByteArray& bmp, qsizetype largest) {
-    qsizetype headersEnd, pixels;
-    if (!Layout(bmp, headersEnd, pixels)) return QByteArray();
-    const qsizetype gap = pixels - headersEnd;
-    QByteArray text = bmp.mid(headersEnd, largest < 0 ? gap : std::min(gap, largest));
+QByteArray GapText(PictureSource& bmp, qsizetype largest, QString& problem) {
+    // The headers up to the colour count: far less than any gap begins after.
+    const QByteArray headers = bmp.Peek(kFileHeader + 36).toByteArray();
+    if (headers.size() < kFileHeader + 36 || !headers.startsWith("BM")) return QByteArray();
+    const uint32_t infoSize = Le32(headers, kFileHeader);
+    const qint64 pixels = Le32(headers, 10);
+    const qint64 headersEnd = kFileHeader + qint64(infoSize);
+    const uint16_t bits = static_cast<uint8_t>(headers[kFileHeader + 14]) |
+                          static_cast<uint8_t>(headers[kFileHeader + 15]) << 8;
+    const uint32_t colours = Le32(headers, kFileHeader + 32);
+    if (infoSize < 40 || headersEnd > pixels || bits <= 8 || colours != 0) return QByteArray();
+    if (!bmp.Seek(headersEnd)) return QByteArray();
+    // One byte more than the longest text, to tell one that is longer.
+    const qint64 wanted = std::min<qint64>(pixels - headersEnd, largest + 1);
+    QByteArray text = bmp.Read(static_cast<qsizetype>(wanted));
     const qsizetype end = text.indexOf('\0');
-    return end < 0 ? text : text.left(end);
+    if (end >= 0) return text.left(end);
+    if (text.size() < wanted) {
+        if (text.startsWith(kRecipeHeading))
+            problem = QStringLiteral("the file is cut short inside its recipe");
+        return QByteArray();
+    }
+    if (text.size() > largest) {
+        problem = TooLongReason(largest);
+        return QByteArray();
+    }
+    return text;
 }

@@ -5,11 +5,16 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
+
+#include "export/picture_source.h"
 
 /// The BMP file with `text` placed between its headers (and colour table) and its pixels, the
 /// pixel offset and file size moved to suit. `bmp` itself when it is no BMP file this
 /// understands.
 QByteArray WithGapText(const QByteArray& bmp, const QByteArray& text);
 
-/// The text kept in the gap, at most `largest` bytes of it (-1: all); empty when there is none.
-QByteArray GapText(const QByteArray& bmp, qsizetype largest = -1);
+/// The text kept in the gap, up to its first NUL, read from the start of the file; empty when
+/// there is none, or (with the reason in `problem`) when it is longer than `largest` bytes or
+/// the file ends inside it.
+QByteArray GapText(PictureSource& bmp, qsizetype largest, QString& problem);

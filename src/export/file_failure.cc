@@ -34,6 +34,8 @@ QString FileFailureReasonInEnglish(const FileFailure& f) {
             return f.detail;
         case FileFailureKind::TooLarge:
             return QStringLiteral("the file is too large");
+        case FileFailureKind::NotAFile:
+            return QStringLiteral("it is neither a file nor a pipe");
         case FileFailureKind::NotAPicture:
             return QStringLiteral("it is not a picture of a known kind");
         case FileFailureKind::NoRecipe:
@@ -50,6 +52,7 @@ QString FileFailureInEnglish(const FileFailure& f) {
     switch (f.kind) {
         case FileFailureKind::CannotRead:
         case FileFailureKind::TooLarge:
+        case FileFailureKind::NotAFile:
         case FileFailureKind::NotAPicture:
         case FileFailureKind::NoRecipe:
         case FileFailureKind::RecipeUnreadable:

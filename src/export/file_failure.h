@@ -18,6 +18,7 @@ enum class FileFailureKind {
     NoMemory,          ///< width x height: the picture does not fit in the memory at hand
     EncoderFailed,     ///< detail: the encoder's own words (English)
     TooLarge,          ///< a file far larger than any tree picture
+    NotAFile,          ///< to be read, but neither a file nor a pipe: a device or a socket
     NotAPicture,       ///< the file is no picture of a kind this program knows
     NoRecipe,          ///< the picture holds no recipe
     RecipeUnreadable,  ///< detail: what is wrong with the text that holds the recipe (English)

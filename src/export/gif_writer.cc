@@ -4,6 +4,8 @@
 #include <gif_lib.h>
 #include <libimagequant.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -105,18 +107,39 @@ public:
                 liq_write_remapped_image(result.get(), image.get(), indices.data(), indices.size());
             e != LIQ_OK)
             return LiqReason(e);
-        // Transparent stays transparent whatever the dithering did next to it.
-        if (transparent >= 0 && frame.hasTransparent) {
+        // Transparent stays transparent whatever the dithering did next to it, and what is drawn
+        // stays drawn: with few colours the quantiser may find the transparent entry nearest.
+        if (transparent >= 0) {
             const int width = frame.rgba.width();
             for (int y = 0; y < frame.rgba.height(); ++y) {
                 const uchar* line = frame.rgba.constScanLine(y);
-                for (int x = 0; x < width; ++x)
+                for (int x = 0; x < width; ++x) {
+                    GifPixelType& index = indices[static_cast<size_t>(y) * width + x];
                     if (line[4 * x + 3] == 0)
-                        indices[static_cast<size_t>(y) * width + x] =
-                            static_cast<GifPixelType>(transparent);
+                        index = static_cast<GifPixelType>(transparent);
+                    else if (index == transparent)
+                        index = NearestOpaque(line + 4 * x, index);
+                }
             }
         }
         return QString();
+    }
+
+    /// The opaque entry nearest the colour, or `otherwise` when there is none.
+    GifPixelType NearestOpaque(const uchar* rgba, GifPixelType otherwise) const {
+        int best = -1;
+        long bestDistance = 0;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (static_cast<int>(i) == transparent || entries[i].a < 128) continue;
+            const long r = entries[i].r - rgba[0], g = entries[i].g - rgba[1],
+                       b = entries[i].b - rgba[2];
+            const long distance = r * r + g * g + b * b;
+            if (best < 0 || distance < bestDistance) {
+                best = static_cast<int>(i);
+                bestDistance = distance;
+            }
+        }
+        return best < 0 ? otherwise : static_cast<GifPixelType>(best);
     }
 
     std::vector<liq_color> entries;
@@ -147,15 +170,54 @@ public:
 
 struct Rect {
     int left = 0, top = 0, width = 0, height = 0;
+    bool empty() const { return width == 0; }
 };
 
-QString WriteFrame(GifFileType* gif, const std::vector<GifPixelType>& indices, int stride,
-                   const Rect& r, bool control, int delayCentiseconds, int transparent) {
+/// The smallest rectangle holding both.
+Rect Union(const Rect& a, const Rect& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    const int left = std::min(a.left, b.left), top = std::min(a.top, b.top);
+    const int right = std::max(a.left + a.width, b.left + b.width);
+    const int bottom = std::max(a.top + a.height, b.top + b.height);
+    return Rect{left, top, right - left, bottom - top};
+}
+
+/// The smallest rectangle holding every pixel at which `holds` is true; empty when none is.
+template <class Test>
+Rect Around(int width, int height, Test holds) {
+    int left = width, right = -1, top = height, bottom = -1;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (holds(static_cast<size_t>(y) * width + x)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (right < 0) return Rect{};
+    return Rect{left, top, right - left + 1, bottom - top + 1};
+}
+
+using Indices = std::vector<GifPixelType>;
+
+/// One frame as it goes into the file: its palette indices, the rectangle it stores, how long
+/// it shows and what becomes of its rectangle before the next frame is drawn.
+struct StoredFrame {
+    Indices indices;
+    Rect rect;
+    int delay = 0;
+    int disposal = DISPOSE_DO_NOT;
+};
+
+QString WriteFrame(GifFileType* gif, const StoredFrame& frame, int stride, bool control,
+                   int transparent) {
+    const Rect& r = frame.rect;
     if (control) {
         GraphicsControlBlock block{};
-        block.DisposalMode = DISPOSE_DO_NOT;  // each frame builds on the one before
+        block.DisposalMode = frame.disposal;
         block.UserInputFlag = false;
-        block.DelayTime = delayCentiseconds;
+        block.DelayTime = frame.delay;
         block.TransparentColor = transparent >= 0 ? transparent : NO_TRANSPARENT_COLOR;
         GifByteType extension[4];
         const size_t n = EGifGCBToExtension(&block, extension);
@@ -166,7 +228,7 @@ QString WriteFrame(GifFileType* gif, const std::vector<GifPixelType>& indices, i
         return GifReason(gif->Error);
     std::vector<GifPixelType> line(r.width);
     for (int y = r.top; y < r.top + r.height; ++y) {
-        std::memcpy(line.data(), indices.data() + static_cast<size_t>(y) * stride + r.left,
+        std::memcpy(line.data(), frame.indices.data() + static_cast<size_t>(y) * stride + r.left,
                     r.width);
         if (EGifPutLine(gif, line.data(), r.width) != GIF_OK) return GifReason(gif->Error);
     }
@@ -184,25 +246,6 @@ QString PutLoopForever(GifFileType* gif) {
     return QString();
 }
 
-/// The smallest rectangle holding every index that differs; empty when none does.
-Rect Changed(const std::vector<GifPixelType>& a, const std::vector<GifPixelType>& b, int width,
-             int height) {
-    int left = width, right = -1, top = height, bottom = -1;
-    for (int y = 0; y < height; ++y) {
-        const GifPixelType* p = a.data() + static_cast<size_t>(y) * width;
-        const GifPixelType* q = b.data() + static_cast<size_t>(y) * width;
-        for (int x = 0; x < width; ++x)
-            if (p[x] != q[x]) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-    }
-    if (right < 0) return Rect{};
-    return Rect{left, top, right - left + 1, bottom - top + 1};
-}
-
 /// A comment extension, in the sub-blocks of at most 255 bytes the format allows.
 QString PutComment(GifFileType* gif, const QByteArray& comment) {
     if (EGifPutExtensionLeader(gif, COMMENT_EXT_FUNC_CODE) != GIF_OK) return GifReason(gif->Error);
@@ -215,106 +258,224 @@ QString PutComment(GifFileType* gif, const QByteArray& comment) {
     return QString();
 }
 
-QString Encode(int frameCount, const GifFrameSource& source, int delayCentiseconds,
-               const QByteArray& comment, QIODevice& device) {
-    if (frameCount < 1) return QStringLiteral("there are no frames");
-    const QImage last = source(frameCount - 1);
-    const int width = last.width();
-    const int height = last.height();
-    if (last.isNull() || width < 1 || height < 1) return QStringLiteral("the picture is empty");
-    if (width > 65535 || height > 65535)
+/// Empty when a picture of this size can be a GIF, else why not.
+QString SizeProblem(const QImage& image) {
+    if (image.isNull() || image.width() < 1 || image.height() < 1)
+        return QStringLiteral("the picture is empty");
+    if (image.width() > 65535 || image.height() > 65535)
         return QStringLiteral(
                    "a GIF picture is at most 65535 pixels wide and high, this one is "
                    "%1 x %2")
-            .arg(width)
-            .arg(height);
+            .arg(image.width())
+            .arg(image.height());
+    return QString();
+}
 
-    std::optional<PreparedFrame> frame = Prepare(last);
-    if (!frame) return QStringLiteral("out of memory while preparing the picture");
-    Palette palette;
-    if (QString reason = palette.Choose(*frame); !reason.isEmpty()) return reason;
-
-    // A GIF colour table holds a power of two entries; the unused ones stay black.
+/// The palette's entries as a GIF colour table of at least `entries` entries: a power of two
+/// of them, the unused ones black.
+std::unique_ptr<ColorMapObject, void (*)(ColorMapObject*)> ColourTable(const Palette& palette,
+                                                                       int entries) {
     const int count = static_cast<int>(palette.entries.size());
-    const int tableSize = 1 << GifBitSize(count < 2 ? 2 : count);
+    const int tableSize = 1 << GifBitSize(entries < 2 ? 2 : entries);
     std::vector<GifColorType> colours(tableSize, GifColorType{0, 0, 0});
     for (int i = 0; i < count; ++i)
         colours[i] = {palette.entries[i].r, palette.entries[i].g, palette.entries[i].b};
-    std::unique_ptr<ColorMapObject, void (*)(ColorMapObject*)> map(
-        GifMakeMapObject(tableSize, colours.data()), GifFreeMapObject);
-    if (!map) return QStringLiteral("out of memory while building the GIF colour table");
+    return {GifMakeMapObject(tableSize, colours.data()), GifFreeMapObject};
+}
 
-    const bool animated = frameCount > 1;
-    const bool control = animated || palette.transparent >= 0;
-    GifFile file(device);
-    if (!file.gif) return GifReason(file.openError);
-    // Transparency, animation and comments need the 1989 version of the format.
-    EGifSetGifVersion(file.gif, control || !comment.isEmpty());
-    // giflib copies the colour table.
-    if (EGifPutScreenDesc(file.gif, width, height, map->BitsPerPixel, 0, map.get()) != GIF_OK)
-        return GifReason(file.gif->Error);
-    if (animated)
-        if (QString reason = PutLoopForever(file.gif); !reason.isEmpty()) return reason;
-    if (!comment.isEmpty())
-        if (QString reason = PutComment(file.gif, comment); !reason.isEmpty()) return reason;
+/// Writes the frames of one picture or an animation, one after another, as a viewer is to
+/// show them. Each frame after the first stores only the rectangle in which it differs from
+/// what the viewer shows before it. A pixel that turns transparent cannot be stored as such (the
+/// transparent entry means "leave what is there"), so the frame before it is then disposed of
+/// to the background (transparent) over a rectangle that takes in every such pixel; the last
+/// frame is held so against the first, which the loop shows after it.
+class FrameWriter {
+public:
+    FrameWriter(QIODevice& device, int frameCount) : device(device), frameCount(frameCount) {}
 
-    std::vector<GifPixelType> indices, previousIndices;
+    /// Chooses the palette from the last frame and writes everything before the frames.
+    QString Begin(const QImage& last, const QByteArray& comment);
+    /// Writes frame k (in order from 0) of the picture given, shown for `delay` hundredths.
+    QString Add(int k, const QImage& image, int delay);
+    /// Writes the frame still held and the file's end.
+    QString End();
+
+private:
+    bool Animated() const { return frameCount > 1; }
+    bool Control() const { return Animated() || palette.transparent >= 0; }
+    QString Remap(int k, const QImage& image, Indices& indices);
+    /// Writes the held frame, disposed of as what follows it needs, and keeps in `shown` what
+    /// the viewer shows once it is disposed of.
+    QString WriteHeld(const Indices* next);
+
+    QIODevice& device;
+    std::optional<GifFile> file;  ///< opened once the pictures are known to fit
+    const int frameCount;
+    int width = 0, height = 0;
+    Palette palette;
+    bool spareTransparent = false;  ///< the transparent entry is one the palette left unused
+    /// The frame before, prepared: a pixel whose colour did not change keeps its entry.
     std::optional<PreparedFrame> previous;
-    for (int k = 0; k < frameCount; ++k) {
-        if (k != frameCount - 1) {
-            const QImage image = source(k);
-            if (image.size() != last.size())
-                return QStringLiteral("frame %1 is %2 x %3, not %4 x %5")
-                    .arg(k + 1)
-                    .arg(image.width())
-                    .arg(image.height())
-                    .arg(width)
-                    .arg(height);
-            frame = Prepare(image);
-        } else if (k != 0) {
-            frame = Prepare(last);
-        }
-        if (!frame) return QStringLiteral("out of memory while preparing the picture");
-        if (QString reason = palette.Remap(*frame, indices); !reason.isEmpty()) return reason;
+    StoredFrame held;  ///< written once the frame after it is known
+    bool holding = false;
+    Indices shown;  ///< what the viewer shows before the held frame is drawn, then after it
+    Indices first;  ///< the first frame, which the loop shows after the last
+};
 
-        Rect rect{0, 0, width, height};
-        if (previous) {
-            // A pixel whose colour did not change keeps its entry, whatever dithering chose.
-            for (int y = 0; y < height; ++y) {
-                const QRgb* now = reinterpret_cast<const QRgb*>(frame->rgba.constScanLine(y));
-                const QRgb* before = reinterpret_cast<const QRgb*>(previous->rgba.constScanLine(y));
-                for (int x = 0; x < width; ++x)
-                    if (now[x] == before[x]) {
-                        const size_t i = static_cast<size_t>(y) * width + x;
-                        indices[i] = previousIndices[i];
-                    }
-            }
-            rect = Changed(indices, previousIndices, width, height);
-            if (rect.width == 0) rect = Rect{0, 0, 1, 1};  // a frame of its own all the same
-        }
-        if (QString reason = WriteFrame(file.gif, indices, width, rect, control,
-                                        animated ? delayCentiseconds : 0, palette.transparent);
-            !reason.isEmpty())
-            return reason;
-        if (k + 1 < frameCount) {
-            previous = std::move(frame);
-            frame.reset();
-            std::swap(indices, previousIndices);
+QString FrameWriter::Begin(const QImage& last, const QByteArray& comment) {
+    if (QString problem = SizeProblem(last); !problem.isEmpty()) return problem;
+    width = last.width();
+    height = last.height();
+    std::optional<PreparedFrame> frame = Prepare(last);
+    if (!frame) return QStringLiteral("out of memory while preparing the picture");
+    if (QString reason = palette.Choose(*frame); !reason.isEmpty()) return reason;
+    // A last frame that covers every pixel gives a palette without a transparent entry, while
+    // an earlier frame may still show the background: the entry after the palette's (black, as
+    // every unused one) stands for it, declared only by the frames that hold it, so that an
+    // animation without transparency keeps its pixels. A palette of 256 colours leaves none.
+    const int colours = static_cast<int>(palette.entries.size());
+    if (Animated() && palette.transparent < 0 && colours < 256) {
+        palette.transparent = colours;
+        spareTransparent = true;
+    }
+    const auto map = ColourTable(palette, spareTransparent ? colours + 1 : colours);
+    if (!map) return QStringLiteral("out of memory while building the GIF colour table");
+    GifFileType* gif = file.emplace(device).gif;
+    if (!gif) return GifReason(file->openError);
+    // Transparency, animation and comments need the 1989 version of the format.
+    EGifSetGifVersion(gif, Control() || !comment.isEmpty());
+    // giflib copies the colour table.
+    if (EGifPutScreenDesc(gif, width, height, map->BitsPerPixel, 0, map.get()) != GIF_OK)
+        return GifReason(gif->Error);
+    if (Animated())
+        if (QString reason = PutLoopForever(gif); !reason.isEmpty()) return reason;
+    if (!comment.isEmpty())
+        if (QString reason = PutComment(gif, comment); !reason.isEmpty()) return reason;
+    return QString();
+}
+
+QString FrameWriter::Remap(int k, const QImage& image, Indices& indices) {
+    if (image.size() != QSize(width, height))
+        return QStringLiteral("frame %1 is %2 x %3, not %4 x %5")
+            .arg(k + 1)
+            .arg(image.width())
+            .arg(image.height())
+            .arg(width)
+            .arg(height);
+    std::optional<PreparedFrame> frame = Prepare(image);
+    if (!frame) return QStringLiteral("out of memory while preparing the picture");
+    if (QString reason = palette.Remap(*frame, indices); !reason.isEmpty()) return reason;
+    if (previous) {
+        // A pixel whose colour did not change keeps its entry, whatever dithering chose.
+        for (int y = 0; y < height; ++y) {
+            const QRgb* now = reinterpret_cast<const QRgb*>(frame->rgba.constScanLine(y));
+            const QRgb* before = reinterpret_cast<const QRgb*>(previous->rgba.constScanLine(y));
+            for (int x = 0; x < width; ++x)
+                if (now[x] == before[x]) {
+                    const size_t i = static_cast<size_t>(y) * width + x;
+                    indices[i] = held.indices[i];
+                }
         }
     }
-    return file.Close();
+    previous = std::move(frame);
+    return QString();
+}
+
+QString FrameWriter::Add(int k, const QImage& image, int delay) {
+    Indices indices;
+    if (QString reason = Remap(k, image, indices); !reason.isEmpty()) return reason;
+    if (holding)
+        if (QString reason = WriteHeld(&indices); !reason.isEmpty()) return reason;
+    // The first frame is stored whole; a frame all the same as what is shown, as one pixel.
+    if (k == 0)
+        held.rect = Rect{0, 0, width, height};
+    else
+        held.rect = Around(width, height, [&](size_t i) { return indices[i] != shown[i]; });
+    if (held.rect.empty()) held.rect = Rect{0, 0, 1, 1};
+    held.delay = Animated() ? delay : 0;
+    if (k == 0 && Animated() && palette.transparent >= 0) first = indices;
+    held.indices = std::move(indices);
+    holding = true;
+    return QString();
+}
+
+QString FrameWriter::WriteHeld(const Indices* next) {
+    const int t = palette.transparent;
+    held.disposal = DISPOSE_DO_NOT;
+    if (t >= 0 && next) {
+        const Rect uncovered = Around(
+            width, height, [&](size_t i) { return held.indices[i] != t && (*next)[i] == t; });
+        if (!uncovered.empty()) {
+            held.disposal = DISPOSE_BACKGROUND;
+            held.rect = Union(held.rect, uncovered);
+        }
+    }
+    const bool declared =
+        !spareTransparent || held.disposal == DISPOSE_BACKGROUND ||
+        std::find(held.indices.begin(), held.indices.end(), t) != held.indices.end();
+    if (QString reason = WriteFrame(file->gif, held, width, Control(), declared ? t : -1);
+        !reason.isEmpty())
+        return reason;
+    shown = held.indices;
+    if (held.disposal == DISPOSE_BACKGROUND)
+        for (int y = held.rect.top; y < held.rect.top + held.rect.height; ++y)
+            std::fill_n(shown.begin() + static_cast<ptrdiff_t>(y) * width + held.rect.left,
+                        held.rect.width, static_cast<GifPixelType>(t));
+    return QString();
+}
+
+QString FrameWriter::End() {
+    if (holding)
+        if (QString reason = WriteHeld(first.empty() ? nullptr : &first); !reason.isEmpty())
+            return reason;
+    return file->Close();
+}
+
+QString Encode(int frameCount, const GifFrameSource& source, const std::vector<int>& delays,
+               const QByteArray& comment, QIODevice& device) {
+    if (frameCount < 1) return QStringLiteral("there are no frames");
+    const QImage last = source(frameCount - 1);
+    FrameWriter writer(device, frameCount);
+    if (QString reason = writer.Begin(last, comment); !reason.isEmpty()) return reason;
+    for (int k = 0; k < frameCount; ++k) {
+        const int delay = delays.empty() ? 0 : delays[static_cast<size_t>(k)];
+        const QString reason = writer.Add(k, k == frameCount - 1 ? last : source(k), delay);
+        if (!reason.isEmpty()) return reason;
+    }
+    return writer.End();
 }
 
 }  // namespace
 
 QString WriteGif(const QImage& image, QIODevice& device, const QByteArray& comment) {
     return Encode(
-        1, [&](int) { return image; }, 0, comment, device);
+        1, [&](int) { return image; }, {}, comment, device);
+}
+
+QString WriteGifAnimation(const GifFrameSource& frame, const std::vector<int>& delays,
+                          QIODevice& device, const QByteArray& comment) {
+    for (const int delay : delays)
+        if (delay < 0 || delay > 65535)
+            return QStringLiteral(
+                "a frame's delay must lie from 0 to 65535 hundredths of a second");
+    return Encode(static_cast<int>(delays.size()), frame, delays, comment, device);
 }
 
 QString WriteGifAnimation(int frameCount, const GifFrameSource& frame, int delayCentiseconds,
                           QIODevice& device, const QByteArray& comment) {
-    if (delayCentiseconds < 0 || delayCentiseconds > 65535)
-        return QStringLiteral("a frame's delay must lie from 0 to 65535 hundredths of a second");
-    return Encode(frameCount, frame, delayCentiseconds, comment, device);
+    return WriteGifAnimation(frame, std::vector<int>(std::max(frameCount, 0), delayCentiseconds),
+                             device, comment);
+}
+
+std::vector<int> DelaysForRate(int frameCount, double framesPerSecond) {
+    // Each frame ends at the hundredth nearest to where it ends in time, so the rounding never
+    // adds up: the loop lasts frameCount / framesPerSecond to within half a hundredth.
+    std::vector<int> delays;
+    long previous = 0;
+    for (int k = 1; k <= frameCount; ++k) {
+        const long end = std::lround(100.0 * k / framesPerSecond);
+        delays.push_back(static_cast<int>(end - previous));
+        previous = end;
+    }
+    return delays;
 }

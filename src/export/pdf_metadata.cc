@@ -42,14 +42,13 @@ QByteArray XmpPacket(const QString& title, const QString& creator, const QByteAr
            kPacketEnd + "\"r\"?>";
 }
 
-QString XmpText(const QByteArray& pdf, qsizetype largest, QString& problem) {
+QString XmpText(PictureSource& pdf, qsizetype largest, QString& problem) {
     // An escaped byte takes at most six (&quot;), so a packet whose text is within bounds ends
     // within this reach of its start; what lies further is not read. Each packet is read once,
     // up to its end, and the search goes on after it.
     const qsizetype reach = largest * 6 + kPacketFrame;
-    for (qsizetype at = pdf.indexOf(kPacketStart); at >= 0;) {
-        const QByteArray window =
-            QByteArray::fromRawData(pdf.constData() + at, std::min(pdf.size() - at, reach));
+    while (pdf.SkipTo(kPacketStart)) {
+        const QByteArray window = pdf.Peek(reach).toByteArray();
         const qsizetype end = window.indexOf(kPacketEnd);
         const QByteArray packet = end < 0 ? window : window.left(end);
         QXmlStreamReader xml(packet);
@@ -62,7 +61,7 @@ QString XmpText(const QByteArray& pdf, qsizetype largest, QString& problem) {
             if (xml.hasError()) {
                 if (xml.error() != QXmlStreamReader::PrematureEndOfDocumentError || end >= 0)
                     problem = QStringLiteral("the recipe in its metadata is damaged");
-                else if (at + window.size() < pdf.size())
+                else if (window.size() == reach)
                     problem = TooLongReason(largest);
                 else
                     problem = QStringLiteral("the file is cut short inside its recipe");
@@ -75,7 +74,7 @@ QString XmpText(const QByteArray& pdf, qsizetype largest, QString& problem) {
             return text;
         }
         // A packet of someone else's, or one damaged before any recipe: the next.
-        at = pdf.indexOf(kPacketStart, at + packet.size());
+        pdf.Skip(packet.size());
     }
     return QString();
 }

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <vector>
 
+#include "export/picture_source.h"
 #include "render/pass_picture.h"
 
 /// How one picture is encoded.
@@ -47,10 +48,10 @@ struct PictureFormat {
 
     /// Whether the bytes begin as a file of this format does.
     bool (*recognises)(const QByteArray& bytes) = nullptr;
-    /// The recipe text the bytes keep, read no further than `largest` bytes of text; empty when
-    /// there is none. A recipe that is there but cannot be read (damaged, cut short, too long)
-    /// gives the empty text and the reason in `problem`.
-    QString (*readRecipe)(const QByteArray& bytes, qsizetype largest, QString& problem) = nullptr;
+    /// The recipe text the file keeps, read from its start no further than `largest` bytes of
+    /// text; empty when there is none. A recipe that is there but cannot be read (damaged, cut
+    /// short, too long) gives the empty text and the reason in `problem`.
+    QString (*readRecipe)(PictureSource& file, qsizetype largest, QString& problem) = nullptr;
 };
 
 /// Every format, in the order the save/load window's box lists the pixel formats.

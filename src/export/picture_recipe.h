@@ -14,10 +14,13 @@
 inline constexpr char kRecipeKey[] = "Sylvanor-Recipe";
 
 /// Reads the recipe kept in the picture file at path ("-": standard input). Only the recipe is
-/// read, not one pixel, and no more of the file than a picture can be. Returns the empty text
-/// on success; otherwise, and then nothing is changed, what was wrong in words naming the
-/// file: it cannot be read, is no picture of a known kind, holds no recipe, holds one that is
-/// cut short, too long, damaged, of an unknown version or out of range.
+/// read, not one pixel: the file from its start up to the recipe, what lies before it stepped
+/// over without being kept, so the memory it takes is the recipe's and the time what lies before
+/// it. A file larger than any picture can be is refused by its size, a pipe read no further; a
+/// device or a socket is refused unopened, and a FIFO waits for its writer. Returns the empty
+/// text on success; otherwise, and then nothing is changed, what was wrong in words naming the
+/// file: it cannot be read, is no file, no picture of a known kind, holds no recipe, holds one
+/// that is cut short, too long, damaged, of an unknown version or out of range.
 QString ReadPictureRecipe(const QString& path, PassRecipe& recipe);
 
 /// Reads the recipe kept in a picture file's bytes, as ReadPictureRecipe does once it has read

@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <QByteArrayView>
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -84,36 +85,51 @@ QString ChunkText(QByteArrayView type, QByteArrayView rest, qsizetype largest, Q
 
 }  // namespace
 
-QString PngText(const QByteArray& png, const char* key, qsizetype largest, QString& problem) {
+QString PngText(PictureSource& png, const char* key, qsizetype largest, QString& problem) {
     problem.clear();
     const QByteArrayView wanted(key);
     constexpr qsizetype kSignature = sizeof kPngSignature - 1;
-    if (!png.startsWith(QByteArrayView(kPngSignature, kSignature))) return QString();
-    qsizetype at = kSignature;
+    if (png.Read(kSignature) != QByteArrayView(kPngSignature, kSignature)) return QString();
     // Each chunk: its length, its type, its data, a CRC of type and data.
-    while (png.size() - at >= 8) {
-        const char* chunk = png.constData() + at;
-        const qint64 length = Be32(chunk);
-        const QByteArrayView type(chunk + 4, 4);
-        if (length > png.size() - at - 12) {
-            // The file ends inside this chunk: say so when it is the one that was looked for.
-            const QByteArrayView there(chunk + 8, png.size() - at - 8);
-            const bool text = type == "tEXt" || type == "zTXt" || type == "iTXt";
-            if (text && there.startsWith(wanted) &&
-                (there.size() == wanted.size() || there[wanted.size()] == '\0'))
-                problem = QStringLiteral("the file is cut short inside its recipe");
+    for (;;) {
+        const QByteArray head = png.Read(8);
+        if (head.size() < 8) break;
+        const qint64 length = Be32(head.constData());
+        const QByteArray type = head.sliced(4);
+        if (type == "IEND") break;
+        const bool text = type == "tEXt" || type == "zTXt" || type == "iTXt";
+        const QByteArrayView keyword = png.Peek(wanted.size() + 1);
+        // Only the key is there where the file ends right after it.
+        const bool ours = text && length > wanted.size() && keyword.startsWith(wanted) &&
+                          (keyword.size() == wanted.size() || keyword[wanted.size()] == '\0');
+        if (!ours) {
+            // Passed over unread, whatever its length claims.
+            png.Skip(length + 4);
+            continue;
+        }
+        // Read no further than the longest text the caller takes: a longer one is refused.
+        const qint64 most = wanted.size() + 1 + largest + 1 + 4;
+        const QByteArray chunk = png.Read(static_cast<qsizetype>(std::min(length + 4, most)));
+        if (chunk.size() < std::min(length + 4, most)) {
+            problem = QStringLiteral("the file is cut short inside its recipe");
             break;
         }
-        if (type == "IEND") break;
-        at += 12 + length;
-        if (type != "tEXt" && type != "zTXt" && type != "iTXt") continue;
-        const uLong crc = crc32_z(crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(chunk + 4),
-                                  static_cast<size_t>(length + 4));
-        if (crc != Be32(chunk + 8 + length)) continue;
-        const QByteArrayView data(chunk + 8, length);
-        const qsizetype end = data.indexOf('\0');
-        if (end < 0 || data.first(end) != wanted) continue;
-        return ChunkText(type, data.sliced(end + 1), largest, problem);
+        if (length + 4 > most) {
+            problem = QStringLiteral("its recipe text is longer than %1 bytes").arg(largest);
+            break;
+        }
+        const uLong crc =
+            crc32_z(crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(type.data()), 4);
+        if (crc32_z(crc, reinterpret_cast<const Bytef*>(chunk.constData()),
+                    static_cast<size_t>(length)) != Be32(chunk.constData() + length))
+            continue;  // a damaged ancillary chunk, as PNG readers pass over
+        const QByteArrayView data(chunk.constData(), length);
+        return ChunkText(type, data.sliced(wanted.size() + 1), largest, problem);
     }
     return QString();
+}
+
+QString PngText(const QByteArray& png, const char* key, qsizetype largest, QString& problem) {
+    PictureSource source(png);
+    return PngText(source, key, largest, problem);
 }

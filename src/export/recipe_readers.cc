@@ -1,38 +1,60 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/recipe_readers.h"
 
-#include <gif_lib.h>
-
-#include <QBuffer>
-#include <QImageReader>
-#include <QXmlStreamReader>
-#include <algorithm>
-#include <cstring>
-
 #include "export/bmp_gap.h"
 #include "export/pdf_metadata.h"
 #include "export/picture_recipe.h"
 #include "export/png_text.h"
+#include "export/svg_metadata.h"
 #include "export/tiff_description.h"
 #include "tree/recipe_text.h"
 
 namespace {
 
-/// Qt's JPEG reader gives a text with its lines joined by spaces. No key or value of a
-/// recipe holds a space, so every space but the one after the heading ends a line again.
-QString Unjoined(QString text) {
-    if (text.contains(u'\n')) return text;
-    const qsizetype first = text.indexOf(u' ');
-    for (qsizetype i = text.indexOf(u' ', first + 1); i >= 0; i = text.indexOf(u' ', i + 1))
-        text[i] = u'\n';
-    return text;
-}
-
 /// The text, or nothing and the reason when it is longer than largest.
-QString Bounded(const QString& text, qsizetype largest, QString& problem) {
-    if (text.size() <= largest) return text;
+QString Bounded(const QByteArray& text, qsizetype largest, QString& problem) {
+    if (text.size() <= largest) return QString::fromUtf8(text);
     problem = TooLongReason(largest);
     return QString();
+}
+
+/// Steps over a GIF's data sub-blocks (each a length byte and that many bytes, ended by an
+/// empty one); false when the file ends first.
+bool SkipSubBlocks(PictureSource& gif) {
+    for (;;) {
+        const int size = gif.Get();
+        if (size < 0) return false;
+        if (size == 0) return true;
+        gif.Skip(size);
+    }
+}
+
+/// A GIF comment extension's text, when it begins with the recipe's heading: its sub-blocks
+/// are kept only as long as they can be the recipe. Sets `ended` when the file ends inside it.
+QByteArray GifComment(PictureSource& gif, qsizetype largest, QString& problem) {
+    const QByteArray heading(kRecipeHeading);
+    QByteArray text;
+    bool keeping = true;
+    for (;;) {
+        const int size = gif.Get();
+        const QByteArray block = size > 0 ? gif.Read(size) : QByteArray();
+        if (size < 0 || block.size() < size) {
+            if (keeping && text.size() + block.size() >= heading.size() &&
+                (text + block).startsWith(heading))
+                problem = CutShortReason();
+            return QByteArray();
+        }
+        if (size == 0) return keeping && text.startsWith(heading) ? text : QByteArray();
+        if (!keeping) continue;
+        text += block;
+        keeping =
+            text.size() < heading.size() ? heading.startsWith(text) : text.startsWith(heading);
+        if (keeping && text.size() > largest) {
+            problem = TooLongReason(largest);
+            return QByteArray();
+        }
+        if (!keeping) text.clear();
+    }
 }
 
 }  // namespace
@@ -41,106 +63,89 @@ QString TooLongReason(qsizetype largest) {
     return QStringLiteral("its recipe text is longer than %1 bytes").arg(largest);
 }
 
-QString PngRecipe(const QByteArray& bytes, qsizetype largest, QString& problem) {
-    return PngText(bytes, kRecipeKey, largest, problem);
+QString CutShortReason() { return QStringLiteral("the file is cut short inside its recipe"); }
+
+QString PngRecipe(PictureSource& file, qsizetype largest, QString& problem) {
+    return PngText(file, kRecipeKey, largest, problem);
 }
 
-QString JpegRecipe(const QByteArray& bytes, qsizetype largest, QString& problem) {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "jpeg");
-    return Bounded(Unjoined(reader.text(QLatin1String(kRecipeKey))), largest, problem);
-}
-
-QString TiffRecipe(const QByteArray& bytes, qsizetype largest, QString& problem) {
-    return Bounded(QString::fromUtf8(TiffDescription(bytes)), largest, problem);
-}
-
-QString BmpRecipe(const QByteArray& bytes, qsizetype largest, QString& problem) {
-    const QByteArray text = GapText(bytes, largest + 1);
-    if (text.size() > largest) {
-        problem = TooLongReason(largest);
-        return QString();
+QString JpegRecipe(PictureSource& file, qsizetype largest, QString& problem) {
+    // Qt writes each text as a comment segment "KEY: VALUE", before the picture's first scan,
+    // which is where its reader stops looking too.
+    const QByteArray ours = QByteArray(kRecipeKey) + ": ";
+    if (file.Read(2) != "\xFF\xD8") return QString();
+    QString found;
+    for (;;) {
+        if (file.Get() != 0xFF) break;
+        int code = file.Get();
+        while (code == 0xFF) code = file.Get();                        // fill bytes
+        if (code < 0 || code == 0xD9 || code == 0xDA) break;           // the end, or the first scan
+        if (code == 0x01 || (code >= 0xD0 && code <= 0xD7)) continue;  // markers without data
+        const int high = file.Get(), low = file.Get();
+        if (low < 0) break;
+        const int length = (high << 8 | low) - 2;
+        if (length < 0) break;
+        if (code != 0xFE || !file.Peek(ours.size()).startsWith(ours)) {
+            file.Skip(length);
+            continue;
+        }
+        // A segment holds at most 65533 bytes, far fewer than the largest recipe.
+        const QByteArray comment = file.Read(length);
+        if (comment.size() < length) {
+            problem = CutShortReason();
+            return QString();
+        }
+        found = Bounded(comment.mid(ours.size()), largest, problem);
     }
-    return QString::fromUtf8(text);
+    return found;
 }
 
-QString SvgRecipe(const QByteArray& bytes, qsizetype largest, QString& problem) {
-    QXmlStreamReader xml(bytes);
-    while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"metadata") {
-            const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-            if (text.contains(QLatin1String(kRecipeHeading))) {
-                if (xml.hasError() && xml.error() == QXmlStreamReader::PrematureEndOfDocumentError)
-                    problem = QStringLiteral("the file is cut short inside its recipe");
-                return problem.isEmpty() ? Bounded(text, largest, problem) : QString();
+QString TiffRecipe(PictureSource& file, qsizetype largest, QString& problem) {
+    return QString::fromUtf8(TiffDescription(file, largest, problem));
+}
+
+QString BmpRecipe(PictureSource& file, qsizetype largest, QString& problem) {
+    return QString::fromUtf8(GapText(file, largest, problem));
+}
+
+QString SvgRecipe(PictureSource& file, qsizetype largest, QString& problem) {
+    return SvgMetadataText(file, kRecipeHeading, largest, problem);
+}
+
+QString PdfRecipe(PictureSource& file, qsizetype largest, QString& problem) {
+    return XmpText(file, largest, problem);
+}
+
+QString GifRecipe(PictureSource& file, qsizetype largest, QString& problem) {
+    // The header, the screen's description and its colour table, then blocks: extensions and
+    // pictures, each a few bytes and data sub-blocks, up to the trailer. The recipe comes before
+    // the pictures in every GIF written here, but a comment may stand anywhere: every block is
+    // looked at, and only a comment that begins as a recipe is kept.
+    const QByteArray screen = file.Read(13);
+    if (screen.size() < 13 || !(screen.startsWith("GIF87a") || screen.startsWith("GIF89a")))
+        return QString();
+    const int packed = static_cast<unsigned char>(screen[10]);
+    if (packed & 0x80) file.Skip(3 << ((packed & 7) + 1));
+    for (;;) {
+        const int introducer = file.Get();
+        if (introducer == 0x21) {
+            const int label = file.Get();
+            if (label != 0xFE) {
+                if (!SkipSubBlocks(file)) break;
+                continue;
             }
+            const QByteArray text = GifComment(file, largest, problem);
+            if (!text.isEmpty()) return QString::fromUtf8(text);
+            if (!problem.isEmpty()) break;
+        } else if (introducer == 0x2C) {
+            const QByteArray picture = file.Read(9);  // its place, its size and its flags
+            if (picture.size() < 9) break;
+            const int flags = static_cast<unsigned char>(picture[8]);
+            if (flags & 0x80) file.Skip(3 << ((flags & 7) + 1));  // a colour table of its own
+            if (file.Get() < 0 || !SkipSubBlocks(file)) break;    // the code size, the data
+        } else {
+            break;  // the trailer, the end, or something that is no GIF block
         }
     }
     return QString();
-}
-
-QString PdfRecipe(const QByteArray& bytes, qsizetype largest, QString& problem) {
-    return XmpText(bytes, largest, problem);
-}
-
-QString GifRecipe(const QByteArray& bytes, qsizetype largest, QString& problem) {
-    struct Source {
-        const QByteArray* bytes;
-        qsizetype at = 0;
-    } source{&bytes};
-    auto read = [](GifFileType* gif, GifByteType* into, int wanted) -> int {
-        auto* s = static_cast<Source*>(gif->UserData);
-        const qsizetype n = std::min<qsizetype>(wanted, s->bytes->size() - s->at);
-        memcpy(into, s->bytes->constData() + s->at, static_cast<size_t>(n));
-        s->at += n;
-        return static_cast<int>(n);
-    };
-    int error = 0;
-    GifFileType* gif = DGifOpen(&source, read, &error);
-    if (!gif) return QString();
-    QString found;
-    // Walk the records without decoding the pictures: only the extensions matter here. The
-    // recipe comes before the pictures in every GIF written here; a walk that has gone further
-    // than a recipe could be long without finding one stops, since giflib keeps a note of every
-    // picture it passes.
-    GifRecordType record;
-    while (found.isEmpty() && problem.isEmpty() && source.at <= largest &&
-           DGifGetRecordType(gif, &record) == GIF_OK && record != TERMINATE_RECORD_TYPE) {
-        if (record == IMAGE_DESC_RECORD_TYPE) {
-            if (DGifGetImageDesc(gif) != GIF_OK) break;
-            int code;
-            GifByteType* block;
-            if (DGifGetCode(gif, &code, &block) != GIF_OK) break;
-            while (block && DGifGetCodeNext(gif, &block) == GIF_OK) {
-            }
-        } else if (record == EXTENSION_RECORD_TYPE) {
-            int code;
-            GifByteType* block;
-            if (DGifGetExtension(gif, &code, &block) != GIF_OK) break;
-            QByteArray text;
-            bool whole = true;
-            while (block) {
-                if (code == COMMENT_EXT_FUNC_CODE) {
-                    text.append(reinterpret_cast<const char*>(block + 1), block[0]);
-                    if (text.size() > largest && text.startsWith(kRecipeHeading)) {
-                        problem = TooLongReason(largest);
-                        break;
-                    }
-                }
-                if (DGifGetExtensionNext(gif, &block) != GIF_OK) {
-                    block = nullptr;
-                    whole = false;
-                }
-            }
-            if (!problem.isEmpty() || !text.contains(kRecipeHeading)) continue;
-            if (whole)
-                found = QString::fromUtf8(text);
-            else if (text.startsWith(kRecipeHeading))
-                problem = QStringLiteral("the file is cut short inside its recipe");
-        }
-    }
-    DGifCloseFile(gif, &error);
-    return found;
 }

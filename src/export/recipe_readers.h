@@ -1,20 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Finding the recipe text inside each kind of picture file, without decoding a single pixel:
-// one reader a format, each as export/picture_formats.h describes readRecipe. A text longer
-// than `largest` bytes is refused as soon as its length is known, and a file's records are
-// walked no further than that many bytes past the last one that could hold a recipe.
+// one reader a format, each as export/picture_formats.h describes readRecipe. Each reads the
+// file from its start and steps over what cannot hold the recipe without keeping it, so a
+// reader holds the recipe and little more, however large the rest; a text longer than
+// `largest` bytes is refused once that many bytes of it were seen.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 
-QString PngRecipe(const QByteArray& bytes, qsizetype largest, QString& problem);
-QString JpegRecipe(const QByteArray& bytes, qsizetype largest, QString& problem);
-QString TiffRecipe(const QByteArray& bytes, qsizetype largest, QString& problem);
-QString GifRecipe(const QByteArray& bytes, qsizetype largest, QString& problem);
-QString BmpRecipe(const QByteArray& bytes, qsizetype largest, QString& problem);
-QString SvgRecipe(const QByteArray& bytes, qsizetype largest, QString& problem);
-QString PdfRecipe(const QByteArray& bytes, qsizetype largest, QString& problem);
+#include "export/picture_source.h"
 
-/// The reason a text of `size` bytes is refused.
+QString PngRecipe(PictureSource& file, qsizetype largest, QString& problem);
+QString JpegRecipe(PictureSource& file, qsizetype largest, QString& problem);
+QString TiffRecipe(PictureSource& file, qsizetype largest, QString& problem);
+QString GifRecipe(PictureSource& file, qsizetype largest, QString& problem);
+QString BmpRecipe(PictureSource& file, qsizetype largest, QString& problem);
+QString SvgRecipe(PictureSource& file, qsizetype largest, QString& problem);
+QString PdfRecipe(PictureSource& file, qsizetype largest, QString& problem);
+
+/// The reason a text longer than `largest` bytes is refused.
 QString TooLongReason(qsizetype largest);
+
+/// The reason given for a recipe the file ends inside.
+QString CutShortReason();

@@ -330,16 +330,20 @@ void ShapeCoverage::AddEdge(DevicePoint a, DevicePoint b, int stripTop, int stri
     const double w = columns_;
     const double xa = (down ? a.x : b.x) - left_, xb = (down ? b.x : a.x) - left_;
     if (kSmall || (xa >= 0 && xa <= w && xb >= 0 && xb <= w)) {
-        const int row = Floor(ya);
-        if ((kSmall || ya >= stripTop) && yb <= row + 1) {
-            // Within one row, as most edges of a thin stroke are.
-            const size_t r = static_cast<size_t>(row - stripTop);
-            const Touched t = AccumulatePiece(acc_.data() + r * stride_, xa, xb, (yb - ya) * dir);
-            if constexpr (!kSmall) {
-                rowFirst_[r] = std::min(rowFirst_[r], t.first);
-                rowLast_[r] = std::max(rowLast_[r], t.last);
+        // Only a top within the strip is floored: one far above it need not fit an int.
+        if (kSmall || ya >= stripTop) {
+            const int row = Floor(ya);
+            if (yb <= row + 1) {
+                // Within one row, as most edges of a thin stroke are.
+                const size_t r = static_cast<size_t>(row - stripTop);
+                const Touched t =
+                    AccumulatePiece(acc_.data() + r * stride_, xa, xb, (yb - ya) * dir);
+                if constexpr (!kSmall) {
+                    rowFirst_[r] = std::min(rowFirst_[r], t.first);
+                    rowLast_[r] = std::max(rowLast_[r], t.last);
+                }
+                return;
             }
-            return;
         }
         AccumulateEdge<kSmall>(xa, ya, xb, yb, dir, stripTop, stripBottom);
         return;

@@ -55,6 +55,17 @@ const ArgumentCase kCases[] = {
      {"huge-window.svg"},
      ""},
     {{"--recipe", "@huge-window.svg", "-o", "@t.svg"}, 0, "", {"huge-window.svg", "t.svg"}, ""},
+    // And a sprite sheet of its frames, before one is drawn.
+    {{"--recipe", "@large-window.svg", "--sway", "@s.png", "--sheet", "4x4"},
+     2,
+     "--recipe: its window of 4100x4294: that makes 16384 x 16384 pixels",
+     {"large-window.svg"},
+     ""},
+    {{"--recipe", "@large-window.svg", "--sway", "@s.png", "--sheet", "10x10", "--scale", "0.5"},
+     2,
+     "--recipe: its window of 4100x4294: that makes 20480 x 20480 pixels",
+     {"large-window.svg"},
+     ""},
     // What is there but is no file is said to be so, not to be missing.
     {{"--settings", "/dev/null", "-o", "@t.png"}, 2, "is not a file", {}, "", true},
     {{"--seed", "1", "-o", "@t", "--format", "PNG"}, 0, "", {"t"}, "@t\n"},
@@ -221,13 +232,16 @@ QString InFolder(const QString& text, const QString& folder) {
     return text.startsWith(u'@') ? folder + "/" + text.mid(1) : text;
 }
 
-/// An SVG whose recipe asks for a window whose picture is 16384 x 16384 pixels: within what a
-/// recipe may say, beyond what the renderer makes of pixels.
-void WriteHugeWindowRecipe(const QString& folder) {
+/// SVGs whose recipes ask for a window whose picture is 16384 x 16384 pixels (within what a
+/// recipe may say, beyond what the renderer makes of pixels) and 4096 x 4096 pixels.
+void WriteWindowRecipe(const QString& folder, const QString& name) {
+    const bool huge = name == QLatin1String("huge-window.svg");
     std::string recipe = RecipeText(PassRecipe{});
-    recipe.replace(recipe.find("Window=800x600"), 14, "Window=16388x16582");
-    recipe.replace(recipe.find("Image=800x402"), 13, "Image=16388x16384");
-    QFile file(folder + "/huge-window.svg");
+    recipe.replace(recipe.find("Window=800x600"), 14,
+                   huge ? "Window=16388x16582" : "Window=4100x4294");
+    recipe.replace(recipe.find("Image=800x402"), 13,
+                   huge ? "Image=16388x16384" : "Image=4100x4096");
+    QFile file(folder + "/" + name);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("<svg xmlns=\"http://www.w3.org/2000/svg\"><metadata>");
     file.write(recipe.c_str());
@@ -238,7 +252,8 @@ void WriteHugeWindowRecipe(const QString& folder) {
 
 TEST_P(RenderArguments, StatusMessageAndWhatIsWritten) {
     const ArgumentCase& c = GetParam();
-    if (c.written.contains("huge-window.svg")) WriteHugeWindowRecipe(dir.path());
+    for (const char* recipe : {"huge-window.svg", "large-window.svg"})
+        if (c.written.contains(recipe)) WriteWindowRecipe(dir.path(), recipe);
     QStringList args;
     for (const QString& a : c.args) args << InFolder(a, dir.path());
     const RenderResult r = c.withoutSettings ? RunAsGiven(args) : Run(args);

@@ -247,26 +247,40 @@ TEST_F(RenderTest, ABatchShowsItsProgressOnlyOnATerminal) {
 }
 
 // On a terminal the names (standard output) and the progress (standard error) share the
-// screen: every name starts on a line the progress line was cleared from.
+// screen: every name starts on a line the progress line was cleared from, for a batch of trees
+// and for the frames of a loop in the wind alike, and the line says what it counts.
 TEST_F(RenderTest, TheProgressLineIsClearedBeforeEachName) {
-    QByteArray screen;
-    QBuffer out(&screen);
-    out.open(QIODevice::WriteOnly | QIODevice::Append);
-    QTextStream err(&out);
-    RenderStreams streams{out, err, true};
-    ASSERT_EQ(RunRender({"sylvanor-render", "--settings", settingsFile, "--seed", "1", "--count",
-                         "5", "--size", "40x30", "-o", Path("p-%d.png")},
-                        streams),
-              0);
-    err.flush();
-    for (int i = 1; i <= 5; ++i) {
-        const QByteArray name = Path(QString("p-%1.png").arg(i)).toUtf8();
-        const qsizetype at = screen.indexOf(name);
-        ASSERT_GE(at, 0) << screen.toStdString();
-        // What stands on the screen's line before the name: nothing, or spaces that cleared it.
-        const qsizetype lineStart =
-            std::max(screen.lastIndexOf('\n', at), screen.lastIndexOf('\r', at)) + 1;
-        EXPECT_EQ(screen.mid(lineStart, at - lineStart), "") << screen.toStdString();
+    const struct {
+        QStringList args;
+        const char* pattern;
+        const char* counted;
+    } cases[] = {
+        {{"--count", "5", "-o", "@p-%d.png"}, "p-%1.png", "5 of 5 trees"},
+        {{"--sway", "@f-%02d.png", "--frames", "5"}, "f-0%1.png", "5 of 5 frames"},
+    };
+    for (const auto& c : cases) {
+        QByteArray screen;
+        QBuffer out(&screen);
+        out.open(QIODevice::WriteOnly | QIODevice::Append);
+        QTextStream err(&out);
+        RenderStreams streams{out, err, true};
+        QStringList args{"sylvanor-render", "--settings", settingsFile, "--seed", "1",
+                         "--size",          "40x30"};
+        for (const QString& a : c.args) args << (a.startsWith('@') ? Path(a.mid(1)) : a);
+        ASSERT_EQ(RunRender(args, streams), 0) << c.pattern;
+        err.flush();
+        EXPECT_TRUE(screen.contains(QByteArray("\rsylvanor-render: ") + c.counted))
+            << screen.toStdString();
+        for (int i = 1; i <= 5; ++i) {
+            const QByteArray name = Path(QString(c.pattern).arg(i)).toUtf8();
+            const qsizetype at = screen.indexOf(name);
+            ASSERT_GE(at, 0) << screen.toStdString();
+            // What stands on the screen's line before the name: nothing, or spaces that cleared
+            // it.
+            const qsizetype lineStart =
+                std::max(screen.lastIndexOf('\n', at), screen.lastIndexOf('\r', at)) + 1;
+            EXPECT_EQ(screen.mid(lineStart, at - lineStart), "") << screen.toStdString();
+        }
     }
 }
 
@@ -332,4 +346,6 @@ TEST_F(RenderTest, FileNamesThatAreNotUtf8KeepTheirBytes) {
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"Sylvanor.conf", "again.png", "bad\xff.png"}));
+    // The temporary folder cannot name it to remove it.
+    std::filesystem::remove(name);
 }

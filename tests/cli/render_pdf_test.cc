@@ -82,6 +82,75 @@ TEST_F(RenderTest, APdfKeepsItsBackgroundOrNone) {
     }
 }
 
+/// Whether every object the cross-reference table lists starts where it says.
+bool CrossReferencesHold(const QByteArray& pdf) {
+    const qsizetype table = pdf.lastIndexOf("\nxref\n0 ");
+    const qsizetype first = pdf.indexOf('\n', table + 6) + 1;
+    const int count = pdf.mid(table + 8, first - table - 9).toInt();
+    if (table < 0 || count < 2) return false;
+    for (int i = 1; i < count; ++i) {
+        const QByteArray entry = pdf.mid(first + 20 * i, 20);
+        if (entry[17] != 'n') continue;
+        if (!pdf.mid(entry.left(10).toLongLong()).startsWith(QByteArray::number(i) + " 0 obj"))
+            return false;
+    }
+    const qsizetype start = pdf.lastIndexOf("startxref\n") + 10;
+    return pdf.mid(start, pdf.indexOf('\n', start) - start).trimmed().toLongLong() == table + 1;
+}
+
+// A page is 3 to 14,400 units on a side in every reader; a picture smaller or larger keeps its
+// size in points through the page's unit (PDF 1.6), and one within the limits is as it was.
+TEST_F(RenderTest, APdfPageStaysWithinReadersLimitsAtItsSize) {
+    if (const QString why = Missing({"pdfinfo", "pdftocairo"}); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    const struct {
+        QStringList size;
+        const char* version;
+        const char* box;  ///< the page's MediaBox and unit as written
+    } cases[] = {
+        {{"--size", "796x402"}, "%PDF-1.4", "/MediaBox [0 0 796.000000 402.000000]\n>>"},
+        {{"--size", "1x2"},
+         "%PDF-1.6",
+         "/MediaBox [0 0.000000 3.000000 6.000000]\n/UserUnit 0.333333"},
+        {{"--size", "9000x6000", "--scale", "2"},
+         "%PDF-1.6",
+         "/MediaBox [0 0.000000 14400.000000 9600.000000]\n/UserUnit 1.250000"},
+        {{"--size", "16384x3", "--scale", "16384"},
+         "%PDF-1.6",
+         "/MediaBox [0 0.363281 14400.000000 3.000000]\n/UserUnit 18641.351111"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size.join(' ').toStdString());
+        ASSERT_EQ(
+            Run(QStringList{"--seed", "12"} + c.size + QStringList{"-o", Path("u.pdf")}).status, 0);
+        const QByteArray pdf = Contents("u.pdf");
+        EXPECT_TRUE(pdf.startsWith(c.version));
+        EXPECT_TRUE(pdf.contains(c.box)) << pdf.mid(pdf.indexOf("/MediaBox"), 70).toStdString();
+        EXPECT_TRUE(CrossReferencesHold(pdf));
+        const ProgramRun info = RunProgram("pdfinfo", {Path("u.pdf")});
+        EXPECT_EQ(info.status, 0);
+        EXPECT_EQ(info.err, "") << "a reader finds nothing amiss";
+    }
+    // The poster is the same drawing: its page of 18,000 x 12,000 points fitted into 480 x 320
+    // pixels against the pixels of that tree at that scale.
+    const QStringList poster{"--seed", "12", "--preset", "D", "--size", "600x400"};
+    ASSERT_EQ(Run(poster + QStringList{"--scale", "30", "-o", Path("poster.pdf")}).status, 0);
+    ASSERT_EQ(Run(poster + QStringList{"--scale", "0.8", "-o", Path("poster.png")}).status, 0);
+    Poppler("pdftocairo", {"-png", "-scale-to", "480", "-transp", "-singlefile", Path("poster.pdf"),
+                           Path("page")});
+    const QImage page = QImage(Path("page.png")).convertToFormat(QImage::Format_ARGB32);
+    const QImage pixels = Picture("poster.png");
+    ASSERT_EQ(page.size(), pixels.size());
+    long differ = 0, drawn = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            if (ChannelDistance(page.pixel(x, y), pixels.pixel(x, y)) > 64) ++differ;
+            if (qGray(pixels.pixel(x, y)) < 200) ++drawn;
+        }
+    EXPECT_GT(drawn, 2000);
+    EXPECT_LT(differ, drawn / 20);
+}
+
 TEST_F(RenderTest, APdfSheetHoldsEachTreeWithItsLabel) {
     if (const QString why = Missing({"pdfinfo", "pdftotext"}); !why.isEmpty())
         GTEST_SKIP() << why.toStdString();

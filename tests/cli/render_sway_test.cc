@@ -34,6 +34,36 @@ TEST_F(RenderTest, SwayWritesALoopingGifThatAnotherReaderCounts) {
     EXPECT_EQ(Picture("again.png"), Picture("still.png"));
 }
 
+// On a transparent background, a pixel the moving crown leaves turns transparent again: every
+// frame another program builds from the GIF shows just what the numbered frame shows.
+TEST_F(RenderTest, ATransparentSwayGifShowsEachFrameWithoutTrails) {
+    const QString convert = QStandardPaths::findExecutable("convert");
+    if (convert.isEmpty()) GTEST_SKIP() << "ImageMagick is not installed (scripts/setup.sh)";
+    const QStringList tree{"--seed",   "12", "--preset", "D", "--size",       "240x180",
+                           "--frames", "12", "--wind",   "4", "--background", "none"};
+    ASSERT_EQ(Run(tree + QStringList{"--sway", Path("tr.gif")}).status, 0);
+    ASSERT_EQ(Run(tree + QStringList{"--sway", Path("tr-%02d.png")}).status, 0);
+    const ProgramRun coalesce =
+        RunProgram(convert, {Path("tr.gif"), "-coalesce", Path("co-%02d.png")});
+    ASSERT_TRUE(coalesce.finished);
+    ASSERT_EQ(coalesce.status, 0) << coalesce.err.toStdString();
+    for (int k = 1; k <= 12; ++k) {
+        const QImage shown = Picture(QString("co-%1.png").arg(k - 1, 2, 10, QChar('0')));
+        const QImage frame = Picture(QString("tr-%1.png").arg(k, 2, 10, QChar('0')));
+        ASSERT_EQ(shown.size(), frame.size());
+        int opaqueShown = 0, opaqueFrame = 0, apart = 0;
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x) {
+                const bool a = qAlpha(shown.pixel(x, y)) != 0, b = qAlpha(frame.pixel(x, y)) != 0;
+                opaqueShown += a;
+                opaqueFrame += b;
+                apart += a != b;
+            }
+        EXPECT_EQ(apart, 0) << "frame " << k << ": " << opaqueShown << " pixels shown, "
+                            << opaqueFrame << " drawn";
+    }
+}
+
 // Without wind every frame is the still picture; frame 1 of a loop of N is the first frame of a
 // sheet too, and the sheet is the frames side by side.
 TEST_F(RenderTest, SwayFramesAndSheetAreTheLoopsFrames) {

@@ -4,11 +4,16 @@
 // transparent.
 #include "export/gif_writer.h"
 
+#include <gif_lib.h>
 #include <gtest/gtest.h>
 
 #include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <numeric>
 #include <vector>
 
 #include "support/picture_difference.h"
@@ -41,7 +46,113 @@ std::vector<QImage> ReadFrames(QByteArray& bytes) {
     return frames;
 }
 
+/// The frames a viewer shows, worked out from the file as the format says, with giflib: each
+/// frame's opaque pixels over what the one before left, which its disposal then leaves or
+/// clears to transparent. The last frame's disposal leads into the first frame again, which is
+/// shown once more at the end. Each picture is ARGB, transparent black where nothing shows.
+std::vector<QImage> ShownFrames(const QByteArray& bytes) {
+    struct Source {
+        const QByteArray* bytes;
+        qsizetype at = 0;
+    } source{&bytes};
+    auto read = [](GifFileType* gif, GifByteType* into, int wanted) -> int {
+        auto* s = static_cast<Source*>(gif->UserData);
+        const qsizetype n = std::min<qsizetype>(wanted, s->bytes->size() - s->at);
+        memcpy(into, s->bytes->constData() + s->at, static_cast<size_t>(n));
+        s->at += n;
+        return static_cast<int>(n);
+    };
+    int error = 0;
+    GifFileType* gif = DGifOpen(&source, read, &error);
+    std::vector<QImage> shown;
+    if (!gif || DGifSlurp(gif) != GIF_OK) return shown;
+    QImage canvas(gif->SWidth, gif->SHeight, QImage::Format_ARGB32);
+    canvas.fill(0);
+    for (int k = 0; k <= gif->ImageCount; ++k) {
+        const SavedImage& frame = gif->SavedImages[k % gif->ImageCount];
+        GraphicsControlBlock control{};
+        DGifSavedExtensionToGCB(gif, k % gif->ImageCount, &control);
+        const GifImageDesc& d = frame.ImageDesc;
+        const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
+        for (int y = 0; y < d.Height; ++y)
+            for (int x = 0; x < d.Width; ++x) {
+                const int index = frame.RasterBits[y * d.Width + x];
+                if (index == control.TransparentColor) continue;
+                const GifColorType c = map->Colors[index];
+                canvas.setPixel(d.Left + x, d.Top + y, qRgb(c.Red, c.Green, c.Blue));
+            }
+        shown.push_back(canvas);
+        if (control.DisposalMode == DISPOSE_BACKGROUND)
+            for (int y = 0; y < d.Height; ++y)
+                for (int x = 0; x < d.Width; ++x) canvas.setPixel(d.Left + x, d.Top + y, 0);
+    }
+    DGifCloseFile(gif, &error);
+    return shown;
+}
+
+/// Frame k of a loop of four: one disc on nothing, moving along; the transparent background
+/// it leaves must become transparent again in every frame a viewer shows.
+QImage MovingDisc(int k) {
+    QImage image(120, 80, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x54, 0x30, 0x0E));
+    p.drawEllipse(QPointF(20 + 25 * k, 40 - 5 * k), 12, 12);
+    return image;
+}
+
+/// The disc's loop, but the last frame is the disc's colour from edge to edge: the palette,
+/// chosen from it, has no transparent entry of its own.
+QImage DiscFillingAtLast(int k) {
+    QImage image = MovingDisc(k);
+    if (k == 3) image.fill(QColor(0x54, 0x30, 0x0E));
+    return image;
+}
+
 }  // namespace
+
+TEST(WriteGifAnimation, EveryFrameShownIsTheFrameGivenTransparencyIncluded) {
+    for (const auto& make : {std::function<QImage(int)>(MovingDisc),
+                             std::function<QImage(int)>([](int k) { return Discs(k); }),
+                             std::function<QImage(int)>(DiscFillingAtLast)}) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_EQ(WriteGifAnimation(make, {5, 5, 5, 5}, buffer), QString());
+        const std::vector<QImage> shown = ShownFrames(bytes);
+        ASSERT_EQ(shown.size(), 5u) << "four frames and the first again";
+        for (size_t k = 0; k < shown.size(); ++k) {
+            const QImage given =
+                make(static_cast<int>(k % 4)).convertToFormat(QImage::Format_ARGB32);
+            for (int y = 0; y < given.height(); ++y)
+                for (int x = 0; x < given.width(); ++x)
+                    ASSERT_EQ(qAlpha(shown[k].pixel(x, y)) == 0, qAlpha(given.pixel(x, y)) == 0)
+                        << "frame " << k << " at " << x << "," << y;
+            EXPECT_LT(MeanError(shown[k], given), 1.0) << "frame " << k;
+        }
+    }
+}
+
+// A GIF's delays are whole hundredths: spread over the frames, they add up to the loop's length.
+TEST(DelaysForRate, TheLoopLastsFramesOverRateToAHundredth) {
+    const struct {
+        int frames;
+        double rate;
+        int total, least, most;
+    } cases[] = {
+        {24, 12, 200, 8, 9},      {24, 30, 80, 3, 4},  {10, 25, 40, 4, 4},
+        {7, 50, 14, 2, 2},        {50, 45, 111, 2, 3}, {3, 0.01, 30000, 10000, 10000},
+        {1000, 49.9, 2004, 2, 3},
+    };
+    for (const auto& c : cases) {
+        const std::vector<int> delays = DelaysForRate(c.frames, c.rate);
+        ASSERT_EQ(delays.size(), size_t(c.frames));
+        EXPECT_EQ(std::accumulate(delays.begin(), delays.end(), 0), c.total) << c.rate;
+        EXPECT_EQ(*std::min_element(delays.begin(), delays.end()), c.least) << c.rate;
+        EXPECT_EQ(*std::max_element(delays.begin(), delays.end()), c.most) << c.rate;
+    }
+}
 
 TEST(WriteGifAnimation, EveryFrameReadsBackAsGivenAndLoops) {
     QByteArray bytes;

@@ -127,4 +127,42 @@ TEST_F(PictureRecipeTest, APictureWithoutARecipeOrWithABadOneIsRefusedAndChanges
     }
 }
 
+// A file cut short in its recipe says so, whatever its format; one cut after its recipe (in its
+// pixels or its drawing) still gives it, and one cut before it holds none.
+TEST_F(PictureRecipeTest, AFileCutShortSaysWhereWhateverItsFormat) {
+    for (const PictureFormat& format : PictureFormats()) {
+        SCOPED_TRACE(format.name.toStdString());
+        const QByteArray bytes = Encoded(format.name, &recipe);
+        // Where the recipe's bytes lie: PNG's are compressed inside their chunk.
+        const bool png = format.name == QLatin1String("png");
+        const qsizetype begins = png ? bytes.indexOf("zTXt") + 4 : bytes.indexOf("Sylvanor-Recipe");
+        ASSERT_GT(begins, 0);
+        const qsizetype ends = png ? begins + bytes.mid(begins, 4096).indexOf("IDAT")
+                                   : begins + qsizetype(RecipeText(recipe).size()) + 512;
+        const qsizetype inside = png ? begins + 40 : begins + 300;
+        ASSERT_LT(ends, bytes.size()) << "the file goes on after its recipe";
+        const struct {
+            const char* where;
+            qsizetype cut;
+            const char* says;  ///< nullptr: the recipe reads
+        } cuts[] = {
+            {"inside the recipe", inside, "the file is cut short inside its recipe"},
+            {"after the recipe", (ends + bytes.size()) / 2, nullptr},
+            {"before the recipe", begins - 20, "the picture holds no recipe"},
+        };
+        for (const auto& c : cuts) {
+            SCOPED_TRACE(c.where);
+            const QString path = Write("cut." + format.extensions.first(), bytes.left(c.cut));
+            PassRecipe read;
+            const QString problem = ReadPictureRecipe(path, read);
+            if (c.says) {
+                EXPECT_TRUE(problem.endsWith(c.says)) << problem.toStdString();
+            } else {
+                EXPECT_EQ(problem, "");
+                EXPECT_EQ(RecipeText(read), RecipeText(recipe));
+            }
+        }
+    }
+}
+
 }  // namespace

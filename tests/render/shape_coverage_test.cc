@@ -201,6 +201,24 @@ TEST(ShapeCoverage, AStrokeOnOnePointOrWithANonFiniteCoordinateCoversNothing) {
     EXPECT_FALSE(shape.Sweep());
 }
 
+// A stroke that starts billions of pixels above the picture (a trunk of length 2e9 at twice the
+// scale) covers its column of the strip, and nothing outside int is worked out on the way.
+TEST(ShapeCoverage, AStrokeFromFarAboveTheStripCoversItsColumn) {
+    for (const double far : {-3e9, -1e12}) {
+        ShapeCoverage shape;
+        shape.Clip(10, 4, 8);
+        const DevicePoint line[] = {{5, far}, {5, 20}};
+        shape.AddStroke(line, 2, 1, /*roundCaps=*/false);
+        ASSERT_TRUE(shape.Sweep()) << far;
+        double sum = 0;
+        for (const CoverageRow& row : shape.rows()) {
+            EXPECT_TRUE(row.y >= 4 && row.y < 8);
+            for (int x = 0; x < row.count; ++x) sum += shape.coverage(row)[x] / 255.0;
+        }
+        EXPECT_NEAR(sum, 2.0 * 4, 0.05) << far;
+    }
+}
+
 TEST(CoverageBlending, PaintsAsQPainterDoes) {
     const uint8_t coverage[] = {0, 255, 128, 255, 64};
     uint32_t pixels[] = {0xFF336699, 0xFF336699, 0xFFFFFFFF, 0xFFFFFFFF, 0x00000000};

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a drawing pass will cost, known before it runs, so the window can tell a pass to work
-// out at once from one to hand to the worker. The forks alone do not tell: a leaf, a stroke
-// width or a drawing range from a recipe or a slot can make every one of a few thousand leaves
-// cover the whole picture.
+// out at once from one to hand to the worker, and the renderer can say when a run takes long.
+// The forks alone do not tell: a leaf, a stroke width or a drawing range from a recipe or a
+// slot can make every one of a few thousand leaves cover the whole picture.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/pass_cost.h"
+#include "render/pass_cost.h"
 
 #include <algorithm>
 #include <cmath>
