@@ -22,15 +22,12 @@ void PassRunner::Run(const TreeParameters& params, const ApplicationSettings& se
     // Behind passes aside, the generator's state now is not yet known: the pass takes it up
     // from the one before it.
     std::optional<uint32_t> state = steadyState;
-    if (!state && pending == 0) state = RandomState();
+    if (!state && !Busy()) state = RandomState();
     std::optional<uint32_t> fill;
-    if (pending == 0) fill = canvas.fillColor;
+    if (!Busy()) fill = canvas.fillColor;
     const PassRecipe recipe{params, settings, window, state.value_or(0), fill.value_or(0)};
     if (asked) asked->push_back(recipe);
-    if (Start(recipe, state, fill, devicePixelRatio))
-        state_.PassDone();
-    else
-        state_.PassAside();
+    Start(recipe, state, fill, devicePixelRatio, Showing::ItsPaint);
 }
 
 bool PassRunner::Paint(const TreeParameters& params, const ApplicationSettings& settings,
@@ -46,26 +43,28 @@ bool PassRunner::Paint(const TreeParameters& params, const ApplicationSettings& 
 }
 
 void PassRunner::Show(const PassRecipe& recipe) {
-    if (Start(recipe, recipe.startState, recipe.fillColor, lastRatio))
-        state_.PresentDone();
-    else
-        state_.PresentAside();
+    Start(recipe, recipe.startState, recipe.fillColor, lastRatio, Showing::AsItIs);
 }
 
-bool PassRunner::Start(const PassRecipe& recipe, std::optional<uint32_t> state,
-                       std::optional<uint32_t> fill, double devicePixelRatio) {
+void PassRunner::Start(const PassRecipe& recipe, std::optional<uint32_t> state,
+                       std::optional<uint32_t> fill, double devicePixelRatio, Showing showing) {
     lastRatio = devicePixelRatio;
-    if (pending == 0 && !RunsAside(recipe)) {
-        WorkOutPass(recipe, canvas);
+    if (!Busy() && !RunsAside(recipe)) {
+        size_t early = 0;
+        WorkOutPass(recipe, canvas, nullptr, nullptr, &early);
+        counts.piecesWhilePlanning += static_cast<int>(early);
         PassPicture drawn;
         canvas.SwapPicture(drawn);
-        // The recorder keeps the older list's memory for the next pass.
+        // The recorder keeps the older lists' memory for the next pass, at their length: a pass
+        // worked out in pieces draws into them while it is still being planned.
         PassPicture older = std::move(shown.picture);
-        older.operations.clear();
-        older.elements.clear();
         canvas.SwapPicture(older);
         Adopt(recipe, std::move(drawn));
-        return true;
+        if (showing == Showing::AsItIs)
+            state_.PresentDone();
+        else
+            state_.PassDone();
+        return;
     }
     AsideWorker::Job job;
     job.recipe = recipe;
@@ -73,21 +72,25 @@ bool PassRunner::Start(const PassRecipe& recipe, std::optional<uint32_t> state,
     job.fillColor = fill;
     job.ratio = devicePixelRatio;
     job.work = ExpectedStrokes(recipe.params);
+    const bool wasBusy = Busy();
     worker.Queue(std::move(job));
-    if (pending++ == 0) emit busyChanged(true);
-    return false;
+    if (showing == Showing::AsItIs)
+        state_.PresentAside();
+    else
+        state_.PassAside();
+    if (!wasBusy) emit busyChanged(true);
 }
 
 void PassRunner::Finish() {
-    while (pending != 0) TakeArrived(true);
+    while (Busy()) TakeArrived(true);
 }
 
 void PassRunner::TakeArrived(bool wait) {
-    while (pending != 0) {
+    while (Busy()) {
         std::unique_ptr<AsideWorker::Result> result = worker.Take(wait);
         if (!result) return;
         wait = false;
-        if (--pending != 0) continue;  // overtaken: only its end state mattered, to the worker
+        if (!result->last) continue;  // overtaken: only its end state mattered, to the worker
         // The last of them: the window's generator goes on from where it left the sequence.
         SetRandomState(result->endState);
         canvas.fillColor = result->endFill;

@@ -53,10 +53,11 @@ public:
 
     const ShownState& state() const { return state_; }
     /// True while passes are under way aside.
-    bool Busy() const { return pending != 0; }
+    bool Busy() const { return state_.Busy(); }
     /// While Busy, the share of their work done, from 0 to 1.
     double Progress() const { return worker.Progress(); }
-    /// Waits until every pass aside has arrived (for tests, and for closing in good order).
+    /// Waits until every pass aside has arrived and been taken, as if the window had waited for
+    /// them: for tests that look at what a pass aside left.
     void Finish();
 
     /// The recipe and the picture of the last finished pass: what the window shows.
@@ -104,10 +105,13 @@ private:
     };
     Cached& SlotFor(double ratio) { return ratio == 1 ? cache[0] : cache[1]; }
 
-    /// Works the recipe's pass out here, or queues it; true when it ran here. A queued pass takes
-    /// the given start (state and fill), or chains on the passes before it where they are empty.
-    bool Start(const PassRecipe& recipe, std::optional<uint32_t> state,
-               std::optional<uint32_t> fill, double devicePixelRatio);
+    /// Whether the next paint runs a pass of its own or shows the picture this pass makes as it
+    /// is (see ShownState).
+    enum class Showing { ItsPaint, AsItIs };
+    /// Works the recipe's pass out here, or queues it. A queued pass takes the given start
+    /// (state and fill), or chains on the passes before it where they are empty.
+    void Start(const PassRecipe& recipe, std::optional<uint32_t> state,
+               std::optional<uint32_t> fill, double devicePixelRatio, Showing showing);
     /// Takes the worker's finished passes on this thread, in order.
     void TakeArrived(bool wait);
     void Adopt(const PassRecipe& recipe, PassPicture picture);
@@ -122,6 +126,5 @@ private:
     std::optional<PassRecipe> seen;
     ShownState state_;
     double lastRatio = 1;  ///< the screen's pixel ratio at the last pass
-    int pending = 0;       ///< passes queued aside and not yet taken
     AsideWorker worker;
 };

@@ -52,7 +52,7 @@ bool WorkedOutInPieces(const TreeParameters& params) {
 }
 
 bool WorkOutPass(const PassRecipe& recipe, PictureRecorder& recorder, const std::atomic<bool>* stop,
-                 std::atomic<int64_t>* strokes) {
+                 std::atomic<int64_t>* strokes, size_t* drawnWhilePlanning) {
     recorder.stop = stop;
     struct Unset {
         PictureRecorder& r;
@@ -91,6 +91,7 @@ bool WorkOutPass(const PassRecipe& recipe, PictureRecorder& recorder, const std:
     std::condition_variable changed;
     size_t finished = 0;  // pieces planned
     size_t next = 0;      // the next piece to draw
+    size_t early = 0;     // pieces drawn while the plan was still being made
     int drawing = 0;      // pieces being drawn
     bool planning = true, sized = false, planStarted = false, ended = false;
     bool stopped = false, outOfMemory = false, mismatch = false;
@@ -150,6 +151,7 @@ bool WorkOutPass(const PassRecipe& recipe, PictureRecorder& recorder, const std:
                 });
                 if (ended || next >= finished) break;
                 const PassPiece& p = plan.pieces[next++];
+                if (!sized) ++early;
                 ++drawing;
                 PassPicture& into = *picture;
                 lock.unlock();
@@ -172,6 +174,7 @@ bool WorkOutPass(const PassRecipe& recipe, PictureRecorder& recorder, const std:
         }
     });
     plan.finished = nullptr;
+    if (drawnWhilePlanning) *drawnWhilePlanning = early;
     if (stopped) return false;
     if (outOfMemory) throw std::bad_alloc();
     if (mismatch) {
