@@ -3,8 +3,9 @@
 // up/down bias of directions and the range test. Plain C++ drawing through a Canvas.
 //
 // All geometry is computed in extended precision (long double, 80-bit on x86-64) and points
-// are stored back as 32-bit floats; every random draw comes from the one program-wide
-// generator (tree/random.h) in a fixed order, so a seeded pass is reproducible to the bit.
+// are stored back as 32-bit floats; every random draw comes from the calling thread's generator
+// (tree/random.h) in a fixed order, so a pass from a known state is reproducible to the bit on
+// whichever thread it runs.
 #pragma once
 
 #include <array>
