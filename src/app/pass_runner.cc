@@ -3,14 +3,18 @@
 
 #include "app/pass_cost.h"
 #include "render/rasterise.h"
-#include "render/sway_frame.h"
 #include "render/work_out_pass.h"
 #include "tree/random.h"
 
 PassRunner::PassRunner(QObject* parent)
-    : QObject(parent), worker([this] {
+    : QObject(parent),
+      worker([this] {
           QMetaObject::invokeMethod(
               this, [this] { TakeArrived(false); }, Qt::QueuedConnection);
+      }),
+      frames([this] {
+          QMetaObject::invokeMethod(
+              this, [this] { TakeWindFrame(); }, Qt::QueuedConnection);
       }) {}
 
 bool PassRunner::RunsAside(const PassRecipe& recipe) { return PassCost(recipe) > kFrameOfWork; }
@@ -57,7 +61,7 @@ void PassRunner::Start(const PassRecipe& recipe, std::optional<uint32_t> state,
         canvas.SwapPicture(drawn);
         // The recorder keeps the older lists' memory for the next pass, at their length: a pass
         // worked out in pieces draws into them while it is still being planned.
-        PassPicture older = std::move(shown.picture);
+        PassPicture older = Memory();
         canvas.SwapPicture(older);
         Adopt(recipe, std::move(drawn));
         if (showing == Showing::AsItIs)
@@ -95,7 +99,7 @@ void PassRunner::TakeArrived(bool wait) {
         SetRandomState(result->endState);
         canvas.fillColor = result->endFill;
         if (result->shown) {
-            worker.Recycle(std::move(shown.picture));  // memory for the worker's next pass
+            worker.Recycle(Memory());  // memory for the worker's next pass
             Adopt(result->recipe, std::move(result->picture));
             if (!result->image.isNull()) {
                 Cached& slot = SlotFor(result->ratio);
@@ -114,12 +118,24 @@ void PassRunner::TakeArrived(bool wait) {
 
 void PassRunner::Adopt(const PassRecipe& recipe, PassPicture picture) {
     shown.recipe = recipe;
-    shown.picture = std::move(picture);
+    shown.picture = std::make_shared<PassPicture>(std::move(picture));
     shown.generation = nextGeneration++;
+    frames.GiveUp();  // a frame of the picture before is nothing to show any more
+}
+
+PassPicture PassRunner::Memory() {
+    if (shown.picture.use_count() != 1) return PassPicture();
+    // Nobody else holds it: its lists are given to the next pass, and nothing is shown until
+    // Adopt puts that pass in their place.
+    PassPicture memory = std::move(*shown.picture);
+    shown.picture = std::make_shared<PassPicture>();
+    return memory;
 }
 
 const QImage& PassRunner::ShownImage(double devicePixelRatio) {
     seen = shown.recipe;
+    if (windOn)
+        if (const QImage* frame = frames.Newest(shown.generation, devicePixelRatio)) return *frame;
     return Image(devicePixelRatio);
 }
 
@@ -128,7 +144,7 @@ const QImage& PassRunner::Image(double devicePixelRatio) {
     if (slot.generation != shown.generation || slot.ratio != devicePixelRatio) {
         RasterOptions options;
         options.scale = devicePixelRatio;
-        if (!RasteriseInto(shown.picture, options, slot.image)) slot.image = QImage();
+        if (!RasteriseInto(*shown.picture, options, slot.image)) slot.image = QImage();
         slot.image.setDevicePixelRatio(devicePixelRatio);
         slot.generation = shown.generation;
         slot.ratio = devicePixelRatio;
@@ -137,15 +153,24 @@ const QImage& PassRunner::Image(double devicePixelRatio) {
     return slot.image;
 }
 
-const QImage& PassRunner::WindImage(double devicePixelRatio, double strength, double phase) {
-    seen = shown.recipe;
-    SwayFrame(shown.picture, strength, phase, windFrame);
-    RasterOptions options;
-    options.scale = devicePixelRatio;
-    options.moving = strength != 0;
-    options.drawnRows = &windRows;  // a frame clears only the rows the one before it drew
-    if (!RasteriseInto(windFrame, options, windImage)) windImage = QImage();
-    windImage.setDevicePixelRatio(devicePixelRatio);
+void PassRunner::SetWind(bool on) {
+    if (on == windOn) return;
+    windOn = on;
+    if (!on) frames.GiveUp();
+    // The still picture comes back as a frame would: the tree is not drawn again.
+    if (!on && state_.WindTick()) emit windFrame();
+}
+
+void PassRunner::WindTick(double strength, double phase, double devicePixelRatio) {
+    // A paint owed to a change runs its pass first; a frame of the picture before it would
+    // only be thrown away.
+    if (!windOn || !state_.NothingOwed()) return;
+    windRatio = devicePixelRatio;
+    frames.Make({shown.picture, shown.generation, devicePixelRatio, strength, phase});
+}
+
+void PassRunner::TakeWindFrame() {
+    if (!frames.TakeFinished()) return;
     ++counts.windFrames;
-    return windImage;
+    if (windOn && frames.Newest(shown.generation, windRatio) && state_.WindTick()) emit windFrame();
 }
