@@ -7,8 +7,8 @@
 #include <QPainter>
 #include <vector>
 
-#include "render/operation_painting.h"
-#include "render/rasterise.h"
+#include "render/qt/image_raster.h"
+#include "render/qt/operation_painting.h"
 #include "render/svg_canvas.h"
 #include "render/work_out_pass.h"
 #include "scenes.h"
@@ -17,12 +17,8 @@
 namespace {
 
 /// Takes every operation and draws nothing; counts what a pass asks of a canvas.
-class NullCanvas : public Canvas {
+class CountingCanvas : public NullCanvas {
 public:
-    void SetSize(int, int) override {}
-    void Clear(uint32_t) override {}
-    bool BeginScene() override { return true; }
-    void EndScene() override {}
     void DrawPath(const Path& path, float) override {
         ++paths;
         benchmark::DoNotOptimize(path.elements.data());
@@ -138,7 +134,7 @@ void SvgPass(benchmark::State& state, Scene (*make)()) {
 
 void EngineOnly(benchmark::State& state, Scene (*make)()) {
     const Scene scene = make();
-    NullCanvas canvas;
+    CountingCanvas canvas;
     for (auto _ : state) Pass(scene, canvas);
     const double passes = static_cast<double>(state.iterations());
     state.counters["strokes"] = static_cast<double>(canvas.paths) / passes;
@@ -149,7 +145,7 @@ void EngineOnly(benchmark::State& state, Scene (*make)()) {
 /// angles, and only the angles a tree repeats on its own are found in the engine's tables.
 void EngineOnlyFreshSeeds(benchmark::State& state, Scene (*make)()) {
     const Scene scene = make();
-    NullCanvas canvas;
+    CountingCanvas canvas;
     SetRandomState(scene.seed);
     for (auto _ : state) DrawWholeTree(scene.params, scene.settings, canvas, scene.window);
 }

@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 
 #include "export/image_file_writer.h"
-#include "render/rasterise.h"
+#include "render/qt/image_raster.h"
 #include "scenes.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <QPainter>
 #include <cstdio>
 
-#include "render/rasterise.h"
+#include "render/qt/image_raster.h"
 #include "scenes.h"
 #include "support/supersampled_reference.h"
 #include "tree/presets.h"

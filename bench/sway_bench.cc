@@ -7,7 +7,7 @@
 // their repetitions.
 #include <benchmark/benchmark.h>
 
-#include "render/rasterise.h"
+#include "render/qt/image_raster.h"
 #include "render/sway_frame.h"
 #include "scenes.h"
 

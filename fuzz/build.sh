@@ -16,7 +16,7 @@ pictures="src/export/picture_formats.cc src/export/picture_recipe.cc src/export/
     src/export/png_text.cc src/export/bmp_gap.cc src/export/tiff_description.cc
     src/export/gif_writer.cc src/export/image_file_writer.cc src/export/on_white.cc
     src/export/atomic_write.cc src/export/file_failure.cc src/export/native_name.cc src/render/svg_canvas.cc src/render/pass_picture.cc
-    src/export/pdf_writer.cc src/export/pdf_metadata.cc src/render/operation_painting.cc
+    src/export/pdf_writer.cc src/export/pdf_metadata.cc src/render/qt/operation_painting.cc
     src/tree/recipe_text.cc src/tree/member_table.cc -lgif -ltiff -lz -limagequant"
 pictures=$(echo $pictures)
 

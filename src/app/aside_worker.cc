@@ -3,7 +3,7 @@
 
 #include <new>
 
-#include "render/rasterise.h"
+#include "render/qt/image_raster.h"
 #include "render/work_out_pass.h"
 #include "tree/random.h"
 

@@ -2,7 +2,7 @@
 #include "app/pass_runner.h"
 
 #include "app/pass_cost.h"
-#include "render/rasterise.h"
+#include "render/qt/image_raster.h"
 #include "render/work_out_pass.h"
 #include "tree/random.h"
 

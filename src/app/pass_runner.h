@@ -24,7 +24,7 @@
 #include "app/shown_state.h"
 #include "app/wind_frames.h"
 #include "render/pass_picture.h"
-#include "render/rasterise.h"
+#include "render/qt/image_raster.h"
 #include "tree/pass_recipe.h"
 
 class PassRunner : public QObject {

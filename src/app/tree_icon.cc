@@ -2,7 +2,7 @@
 #include "app/tree_icon.h"
 
 #include "render/pass_picture.h"
-#include "render/rasterise.h"
+#include "render/qt/image_raster.h"
 #include "render/svg_canvas.h"
 #include "tree/tree_drawing.h"
 

@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "render/pass_picture.h"
-#include "render/rasterise.h"
+#include "render/qt/image_raster.h"
 
 class WindFrames {
 public:

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "export/pdf_writer.h"
-#include "render/rasterise.h"
+#include "render/qt/image_raster.h"
 #include "render/svg_canvas.h"
 
 namespace {

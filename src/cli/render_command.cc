@@ -23,7 +23,7 @@
 #include "export/picture_formats.h"
 #include "export/picture_recipe.h"
 #include "render/pass_picture.h"
-#include "render/rasterise.h"
+#include "render/qt/image_raster.h"
 #include "render/sway_frame.h"
 #include "render/work_out_pass.h"
 #include "store/colour_text.h"

@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "export/pdf_metadata.h"
-#include "render/operation_painting.h"
+#include "render/qt/operation_painting.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "export/image_file_writer.h"
 #include "export/picture_formats.h"
-#include "render/rasterise.h"
+#include "render/qt/image_raster.h"
 #include "tree/recipe_text.h"
 
 std::optional<FileFailure> PictureBytes(const PassPicture& picture, const PassRecipe* recipe,

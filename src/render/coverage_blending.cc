@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "render/coverage_blending.h"
 
-#include <QColor>
+#include <algorithm>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -59,11 +59,26 @@ inline __m128i Over4(__m128i source, __m128i pixel) {
 
 }  // namespace
 
+uint32_t Premultiply(uint32_t argb) {
+    const uint32_t a = argb >> 24;
+    uint32_t t = (argb & 0xff00ff) * a;
+    t = (t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8;
+    t &= 0xff00ff;
+    uint32_t g = ((argb >> 8) & 0xff) * a;
+    g = (g + ((g >> 8) & 0xff) + 0x80) & 0xff00;
+    return g | t | a << 24;
+}
+
 uint32_t PremultipliedColour(uint32_t argb, float opacity) {
-    if (opacity == 1.0f) return qPremultiply(argb);
-    QColor c = QColor::fromRgba(argb);
-    c.setAlphaF(c.alphaF() * opacity);
-    return qPremultiply(c.rgba());
+    if (opacity == 1.0f) return Premultiply(argb);
+    // As a colour of 16-bit channels takes the opacity: its alpha (the byte times 257) scaled as
+    // a float, rounded half up, and back to a byte: the nearest to a 257th of it.
+    constexpr float kMost = 65535;
+    const float scaled = static_cast<float>((argb >> 24) * 257) / kMost * opacity;
+    const float within = scaled > 0.0f ? std::min(scaled, 1.0f) : 0.0f;  // not a number: none
+    const uint32_t alpha16 = static_cast<uint32_t>(within * kMost + 0.5f);
+    const uint32_t alpha = (alpha16 + 0x80 - ((alpha16 + 0x80) >> 8)) >> 8;
+    return Premultiply((argb & 0xFFFFFF) | alpha << 24);
 }
 
 void BlendSpan(uint32_t* pixels, const uint8_t* coverage, int count, uint32_t colour) {

@@ -9,7 +9,12 @@
 
 #include <cstdint>
 
-/// The premultiplied ARGB32 value of an ARGB colour with its alpha multiplied by opacity (0 to 1).
+/// The premultiplied ARGB32 value of an ARGB colour, rounded as QPainter rounds.
+uint32_t Premultiply(uint32_t argb);
+
+/// The premultiplied ARGB32 value of an ARGB colour with its alpha multiplied by opacity (0 to 1),
+/// the alpha rounded as QColor rounds it, so that what is drawn here and what QPainter draws in
+/// the same colour match.
 uint32_t PremultipliedColour(uint32_t argb, float opacity);
 
 /// Source-over of the premultiplied colour onto pixels[0 .. count - 1], pixel i taking

@@ -15,12 +15,9 @@ constexpr double kLargestSide = 64;
 /// row, as finely as the reference the rasteriser is measured against.
 constexpr int kSamples = 16;
 
-/// The most sprites one thread keeps.
-constexpr size_t kMostSprites = size_t{1} << 14;
-
-using Circle = LeafSprites::Circle;
-using Key = LeafSprites::Key;
-constexpr size_t kMostInRun = LeafSprites::kMostInRun;
+using Circle = LeafSprite::Circle;
+using Key = LeafSprite::Key;
+constexpr size_t kMostInRun = LeafSprite::kMostInRun;
 
 /// x as a float, when a float holds it exactly.
 bool Exactly(double x, float& f) {
@@ -151,16 +148,16 @@ void Sampled(const Key& key, DevicePoint origin, LeafSprite& sprite) {
     for (size_t p = 0; p < sum.size(); ++p) sprite.pixels[p] = ToArgb(sum[p]);
 }
 
-LeafSprite MakeSprite(const Key& key, ShapeCoverage& shape) {
+}  // namespace
+
+LeafSprite SpriteFrame(const Key& key) {
     double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
-    bool concentric = true;
     for (size_t i = 0; i < key.count; ++i) {
         const Circle& c = key.circles[i];
         left = std::min<double>(left, c.x - c.outer);
         top = std::min<double>(top, c.y - c.outer);
         right = std::max<double>(right, c.x + c.outer);
         bottom = std::max<double>(bottom, c.y + c.outer);
-        concentric = concentric && c.x == key.circles[0].x && c.y == key.circles[0].y;
     }
     // One pixel to spare around the circles.
     LeafSprite sprite;
@@ -168,16 +165,26 @@ LeafSprite MakeSprite(const Key& key, ShapeCoverage& shape) {
     sprite.top = static_cast<int>(std::floor(top)) - 1;
     sprite.width = (static_cast<int>(std::ceil(right)) + 1 - sprite.left + 3) / 4 * 4;
     sprite.height = static_cast<int>(std::ceil(bottom)) + 1 - sprite.top;
-    sprite.pixels.resize(static_cast<size_t>(sprite.width) * static_cast<size_t>(sprite.height));
+    return sprite;
+}
+
+void MakeSprite(const Key& key, ShapeCoverage& shape, LeafSprite& sprite) {
+    const LeafSprite frame = SpriteFrame(key);
+    sprite.left = frame.left;
+    sprite.top = frame.top;
+    sprite.width = frame.width;
+    sprite.height = frame.height;
+    sprite.pixels.assign(static_cast<size_t>(sprite.width) * static_cast<size_t>(sprite.height), 0);
+    bool concentric = true;
+    for (size_t i = 1; i < key.count; ++i)
+        concentric = concentric && key.circles[i].x == key.circles[0].x &&
+                     key.circles[i].y == key.circles[0].y;
     const DevicePoint origin{-static_cast<double>(sprite.left), -static_cast<double>(sprite.top)};
     if (concentric)
         Concentric(key, {origin.x + key.circles[0].x, origin.y + key.circles[0].y}, shape, sprite);
     else
         Sampled(key, origin, sprite);
-    return sprite;
 }
-
-}  // namespace
 
 bool IsOwnEllipse(const DrawOperation& op, double scale) {
     const double w = std::abs(op.rect.Right * scale - op.rect.Left * scale);
@@ -196,14 +203,9 @@ void AddEllipseShape(ShapeCoverage& shape, const DrawOperation& op, DevicePoint 
     if (radius > penWidth / 2) shape.AddCircle(centre, radius - penWidth / 2, /*hole=*/true);
 }
 
-LeafSprites& LeafSprites::ThisThreads(bool moving) {
-    thread_local LeafSprites still, frames;
-    return moving ? frames : still;
-}
-
-const LeafSprite* LeafSprites::Run(const PassPicture& picture, double scale, size_t first,
-                                   size_t limit, size_t& end, int& left, int& top) {
-    Key run{};
+bool LeafRunOf(const PassPicture& picture, double scale, size_t first, size_t limit, Key& run,
+               size_t& end, int& pixelLeft, int& pixelTop) {
+    run = Key{};
     double firstX = 0, firstY = 0;  // the first circle's centre
     double pixelX = 0, pixelY = 0;  // the whole device pixel it lies in
     size_t i = first;
@@ -221,8 +223,8 @@ const LeafSprite* LeafSprites::Run(const PassPicture& picture, double scale, siz
             firstY = cy;
             pixelX = std::floor(cx);
             pixelY = std::floor(cy);
-        } else if (!(std::abs(cx - firstX) <= kFarthestCentre &&
-                     std::abs(cy - firstY) <= kFarthestCentre)) {
+        } else if (!(std::abs(cx - firstX) <= LeafSprite::kFarthestCentre &&
+                     std::abs(cy - firstY) <= LeafSprite::kFarthestCentre)) {
             break;
         }
         Circle& c = run.circles[run.count];
@@ -235,18 +237,9 @@ const LeafSprite* LeafSprites::Run(const PassPicture& picture, double scale, siz
         c.colour = PremultipliedColour(op.color, op.opacity);
         ++run.count;
     }
-    if (run.count == 0) return nullptr;
-    const uint64_t hash = StampTable<Key>::Hash(run);
-    int32_t index = table.Find(run, hash);
-    if (index < 0) {
-        if (sprites.size() >= kMostSprites) return nullptr;
-        sprites.push_back(MakeSprite(run, shape));
-        index = static_cast<int32_t>(sprites.size() - 1);
-        table.Insert(run, hash, index);
-    }
-    const LeafSprite& sprite = sprites[static_cast<size_t>(index)];
+    if (run.count == 0) return false;
     end = i;
-    left = static_cast<int>(pixelX) + sprite.left;
-    top = static_cast<int>(pixelY) + sprite.top;
-    return &sprite;
+    pixelLeft = static_cast<int>(pixelX);
+    pixelTop = static_cast<int>(pixelY);
+    return true;
 }

@@ -13,47 +13,21 @@
 // over the other; around nearby centres, the same along sixteen lines across each pixel row.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 #include "render/pass_picture.h"
 #include "render/shape_coverage.h"
-#include "render/stamp_table.h"
 
 /// Premultiplied ARGB32 pixels of a small picture whose top left corner goes to a whole device
 /// pixel: (left, top) from the pixel its first circle's centre lies in. Its width is a multiple
 /// of four pixels, which blending takes four at a time.
 struct LeafSprite {
-    int left = 0, top = 0;
-    int width = 0, height = 0;
-    std::vector<uint32_t> pixels;
-};
-
-/// The sprites made on one thread, kept for the next pictures, as StrokeMasks keeps its masks.
-class LeafSprites {
-public:
     /// The most circles drawn together, and how far (device pixels) the centre of one may lie
     /// from the first's: the leaves of one fork where its tips (nearly) meet.
     static constexpr size_t kMostInRun = 6;
     static constexpr double kFarthestCentre = 1.5;
-
-    /// This thread's sprites for still pictures, or (`moving`) for frames of the tree in the
-    /// wind. A frame's leaves take places within a pixel, one beside another, that still
-    /// pictures never do, about a thousand sprites for each kind of leaf; kept apart, they never
-    /// use up the room still pictures have, so a still picture's leaves are stamped, and its
-    /// pixels the same, however long the tree has swayed before.
-    static LeafSprites& ThisThreads(bool moving = false);
-
-    /// How many sprites are kept.
-    size_t size() const { return sprites.size(); }
-
-    /// When operation `first` is a small circle, the run of circles drawn together from it on
-    /// (operations first to end - 1, none of them at `limit` or beyond), its sprite and where
-    /// the sprite's top left corner goes in device pixels; null when the operation is drawn on
-    /// its own.
-    const LeafSprite* Run(const PassPicture& picture, double scale, size_t first, size_t limit,
-                          size_t& end, int& left, int& top);
 
     /// One circle of a run: its centre, from the whole device pixel the run's first centre lies
     /// in, the radii its disc or ring covers, and its premultiplied colour, each exactly as a
@@ -69,11 +43,24 @@ public:
         Circle circles[kMostInRun];
     };
 
-private:
-    StampTable<Key> table;
-    std::deque<LeafSprite> sprites;
-    ShapeCoverage shape;
+    int left = 0, top = 0;
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+
+    size_t Bytes() const { return sizeof *this + pixels.capacity() * sizeof(uint32_t); }
 };
+
+/// When operation `first` is a small circle, the run of circles drawn together from it on
+/// (operations first to end - 1, none of them at `limit` or beyond): its key and the whole device
+/// pixel its first centre lies in. False when the operation is drawn on its own.
+bool LeafRunOf(const PassPicture& picture, double scale, size_t first, size_t limit,
+               LeafSprite::Key& key, size_t& end, int& pixelX, int& pixelY);
+
+/// The sprite of a key without its pixels: where it goes from its pixel, and its size.
+LeafSprite SpriteFrame(const LeafSprite::Key& key);
+
+/// Works out the sprite of a key. `shape` is room to work in.
+void MakeSprite(const LeafSprite::Key& key, ShapeCoverage& shape, LeafSprite& sprite);
 
 /// Whether the ellipse is one drawn here (a circle, its outline of some width), not by QPainter.
 bool IsOwnEllipse(const DrawOperation& op, double scale);

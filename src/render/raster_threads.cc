@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#if !defined(SYLVANOR_NO_THREADS)
+
 namespace {
 
 /// How long a thread that ran out of work looks for more before it sleeps: the calls of one
@@ -169,3 +171,23 @@ void ParallelFor(int count, const std::function<void(int)>& work) {
 }
 
 int RasterThreadCount() { return ThePool().size(); }
+
+#else
+
+// Built without threads: the items run in order on the calling thread, with the same promise on
+// exceptions.
+void ParallelFor(int count, const std::function<void(int)>& work) {
+    std::exception_ptr error;
+    for (int i = 0; i < count; ++i) {
+        try {
+            work(i);
+        } catch (...) {
+            if (!error) error = std::current_exception();
+        }
+    }
+    if (error) std::rethrow_exception(error);
+}
+
+int RasterThreadCount() { return 1; }
+
+#endif

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The threads that rasterise bands of a picture side by side: made once for the program's life,
-// one fewer than the processor has cores, since the thread that asks takes part too.
+// one fewer than the processor has cores, since the thread that asks takes part too. A build
+// without threads (SYLVANOR_THREADS off) runs the items on the calling thread, in order.
 #pragma once
 
 #include <functional>

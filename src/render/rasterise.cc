@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "render/rasterise.h"
 
-#include <QPainter>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -11,7 +10,8 @@
 
 #include "render/coverage_blending.h"
 #include "render/leaf_sprites.h"
-#include "render/operation_painting.h"
+#include "render/prepared_operations.h"
+#include "render/raster_context.h"
 #include "render/raster_threads.h"
 #include "render/shape_coverage.h"
 #include "render/stroke_masks.h"
@@ -20,179 +20,15 @@ namespace {
 
 /// The fewest rows a band has.
 constexpr int kFewestBandRows = 24;
-/// Operations prepared together on one thread.
-constexpr size_t kChunk = 4096;
 
-/// How every band draws an operation, worked out once for all of them.
-struct Prepared {
-    enum class Way : uint8_t { Nothing, Sprite, Mask, Stroke, Ellipse, Cover, QPainter };
-    Way way = Way::Nothing;
-    bool coversAll = false;        ///< an opaque stroke or leaf over every pixel of the picture
-    uint32_t count = 1;            ///< Sprite: the operations it draws, this one and those after it
-    float thickness = 0;           ///< stroke or outline width in device pixels, bounded
-    int32_t top = 0, bottom = -1;  ///< the device rows it may touch; bottom < top: none
-    int32_t left = 0, y = 0;       ///< Sprite, Mask: where its top left corner goes
-    const void* stamp = nullptr;   ///< Sprite: a LeafSprite; Mask: a StrokeMask
-};
+/// BandCuts weighs work in units of filling this many pixels of a stroke (its thickness times
+/// its rows); setting a stroke or a stamp up costs kSetUpUnits of them.
+constexpr double kPixelsPerUnit = 32;
+constexpr double kSetUpUnits = 2;
 
-/// A row in the picture's range of rows (or one beyond it), from a coordinate.
-int32_t Row(double y, int height) {
-    return static_cast<int32_t>(std::floor(std::clamp(y, -1.0, static_cast<double>(height))));
-}
-
-/// The farthest any pixel of a w x h picture lies from (x, y), and the nearest.
-double Farthest(double x, double y, double w, double h) {
-    return std::max(
-        {std::hypot(x, y), std::hypot(w - x, y), std::hypot(x, h - y), std::hypot(w - x, h - y)});
-}
-double Nearest(double x, double y, double w, double h) {
-    return std::hypot(x - std::clamp(x, 0.0, w), y - std::clamp(y, 0.0, h));
-}
-
-/// Where an operation lies in device rows, and how thick it is drawn. A stroke wider than
-/// twice the distance from a point of its path to the farthest pixel covers every pixel whatever
-/// its width: drawn at that width (plus two pixels for the antialiased edge) it gives the same
-/// pixels without stroking a vast outline. The farthest pixel is at least half the diagonal
-/// away, so only strokes wider than the diagonal need the test.
-void Place(const PassPicture& picture, const DrawOperation& op, double scale, double w, double h,
-           double diagonal, Prepared& p) {
-    double minY = INFINITY, maxY = -INFINITY, thickness = 0;
-    if (op.kind == DrawOperation::Kind::Path) {
-        const Path::Element* e = picture.elements.data() + op.firstElement;
-        for (uint32_t i = 0; i < op.elementCount; ++i)
-            for (int k = 0; k < (e[i].kind == Path::Kind::CurveTo ? 3 : 1); ++k) {
-                minY = std::min(minY, e[i].points[k].Y * scale);
-                maxY = std::max(maxY, e[i].points[k].Y * scale);
-            }
-        thickness = op.thickness * scale;
-        if (op.elementCount > 0 && thickness > diagonal) {
-            const double farthest =
-                Farthest(e[0].points[0].X * scale, e[0].points[0].Y * scale, w, h);
-            if (thickness / 2 > farthest + 2) {
-                thickness = 2 * (farthest + 2);
-                p.coversAll = op.opacity == 1.0f && (op.color >> 24) == 0xFF;
-            }
-        }
-    } else {
-        minY = std::min(op.rect.Top, op.rect.Bottom) * scale;
-        maxY = std::max(op.rect.Top, op.rect.Bottom) * scale;
-        if (op.kind == DrawOperation::Kind::DrawEllipse) thickness = op.thickness * scale;
-    }
-    p.thickness = static_cast<float>(thickness);
-    // A coordinate that is not a number leaves nothing to draw.
-    if (!(minY <= maxY)) return;
-    const double reach = thickness / 2 + 2;  // how far paint reaches beyond the points
-    p.top = Row(minY - reach, static_cast<int>(h));
-    p.bottom = Row(maxY + reach, static_cast<int>(h));
-}
-
-/// A leaf of a vast size is an ellipse far larger than the picture: drawn by its exact coverage,
-/// a circle would sweep its thousands of corners in every band to cover each pixel whole (or, a
-/// ring, to cover none), and QPainter would clip and fill a vast path. Bounded the way a too-wide
-/// stroke is: a disc whose inscribed circle reaches two pixels beyond the farthest pixel covers
-/// every pixel whole, so it is blended over all of them at full coverage, as is a circle's ring
-/// whose hole misses the picture; a ring whose hole holds such a circle covers no pixel. Each
-/// gives the pixels the shape itself gives.
-void BoundVastEllipse(const DrawOperation& op, double scale, double w, double h, double diagonal,
-                      Prepared& p) {
-    const double l = op.rect.Left * scale, r = op.rect.Right * scale;
-    const double t = op.rect.Top * scale, b = op.rect.Bottom * scale;
-    const double x = (l + r) / 2, y = (t + b) / 2;
-    const double shortest = std::min(std::abs(r - l), std::abs(b - t)) / 2;  // inscribed circle
-    if (!std::isfinite(x + y + shortest)) return;
-    const bool ring = op.kind == DrawOperation::Kind::DrawEllipse;
-    const double pen = ring ? p.thickness : 0;
-    // The farthest pixel is at least half the diagonal away.
-    if (!(2 * (shortest + pen / 2) > diagonal)) return;
-    const double farthest = Farthest(x, y, w, h);
-    if (ring && shortest - pen / 2 > farthest + 2) {
-        p.way = Prepared::Way::Nothing;
-        return;
-    }
-    // A circle's ring as AddEllipseShape makes it.
-    const bool covers =
-        !ring ? shortest > farthest + 2
-              : p.way == Prepared::Way::Ellipse && shortest + pen / 2 > farthest + 2 &&
-                    (shortest <= pen / 2 || shortest - pen / 2 + 2 < Nearest(x, y, w, h));
-    if (covers) {
-        p.way = Prepared::Way::Cover;
-        p.coversAll = op.opacity == 1.0f && (op.color >> 24) == 0xFF;
-    }
-}
-
-/// Whether operation i strokes, in an opaque colour, exactly what the operation before it
-/// stroked: drawn again, it would change nothing but the pixels on its edge, which would take
-/// its colour twice as if its share of them lay beside the first one's. (Where branches end in
-/// one point, the last levels repeat many strokes.)
-bool RepeatsOpaqueStroke(const PassPicture& picture, size_t i) {
-    if (i == 0) return false;
-    const DrawOperation& a = picture.operations[i - 1];
-    const DrawOperation& b = picture.operations[i];
-    if (a.kind != DrawOperation::Kind::Path || b.kind != DrawOperation::Kind::Path ||
-        (b.color >> 24) != 0xFF || b.opacity != 1.0f || a.color != b.color ||
-        a.opacity != b.opacity || a.cap != b.cap || a.elementCount != b.elementCount ||
-        std::memcmp(&a.thickness, &b.thickness, sizeof a.thickness) != 0)
-        return false;
-    const Path::Element* ea = picture.elements.data() + a.firstElement;
-    const Path::Element* eb = picture.elements.data() + b.firstElement;
-    for (uint32_t k = 0; k < a.elementCount; ++k)
-        if (ea[k].kind != eb[k].kind ||
-            std::memcmp(ea[k].points, eb[k].points, sizeof ea[k].points) != 0)
-            return false;
-    return true;
-}
-
-/// Prepares operations first to end - 1 (the first of them a stroke, or the first operation):
-/// where each lies, and whether it is drawn from a stamp, by its own coverage or by QPainter.
-void Prepare(const PassPicture& picture, double scale, QSize size, size_t first, size_t end,
-             const RasterOptions& options, std::vector<Prepared>& prepared) {
-    // The stamps this thread made, for this picture and the ones before: they stay where they
-    // are, so every band can paint them.
-    StrokeMasks& masks = StrokeMasks::ThisThreads();
-    LeafSprites& sprites = LeafSprites::ThisThreads(options.moving);
-    const double w = size.width(), h = size.height(), diagonal = std::hypot(w, h);
-    for (size_t i = first; i < end; ++i) {
-        const DrawOperation& op = picture.operations[i];
-        Prepared& p = prepared[i];
-        p = Prepared{};
-        Place(picture, op, scale, w, h, diagonal, p);
-        if (p.bottom < p.top) continue;
-        if (op.kind == DrawOperation::Kind::Path) {
-            if (!(p.thickness > 0 && std::isfinite(p.thickness))) {
-                p.way = Prepared::Way::QPainter;
-            } else if (RepeatsOpaqueStroke(picture, i)) {
-                p.way = Prepared::Way::Nothing;
-            } else if (const StrokeMask* mask =
-                           options.moving
-                               ? nullptr
-                               : masks.Mask(picture, op, scale, p.thickness, p.left, p.y)) {
-                p.way = Prepared::Way::Mask;
-                p.stamp = mask;
-            } else {
-                p.way = Prepared::Way::Stroke;
-            }
-            continue;
-        }
-        size_t runEnd;
-        int left, top;
-        if (const LeafSprite* sprite = options.leafStamps
-                                           ? sprites.Run(picture, scale, i, end, runEnd, left, top)
-                                           : nullptr) {
-            p.way = Prepared::Way::Sprite;
-            p.stamp = sprite;
-            p.count = static_cast<uint32_t>(runEnd - i);
-            p.left = left;
-            p.y = top;
-            p.top = top;
-            p.bottom = top + sprite->height - 1;
-            for (size_t k = i + 1; k < runEnd; ++k) prepared[k] = Prepared{};
-            i = runEnd - 1;
-            continue;
-        }
-        p.way = IsOwnEllipse(op, scale) ? Prepared::Way::Ellipse : Prepared::Way::QPainter;
-        BoundVastEllipse(op, scale, w, h, diagonal, p);
-    }
-}
+/// A band looks whether it was told to stop once every this many operations: often enough to
+/// stop within a millisecond, seldom enough to cost nothing.
+constexpr size_t kStopCheckEvery = 1024;
 
 /// The first row of each band and, last, the picture's height: cuts at equal shares of the
 /// estimated work, a stroke weighing by its thickness, so that each core gets a fair share (a
@@ -210,7 +46,7 @@ std::vector<int> BandCuts(const std::vector<Prepared>& prepared, size_t first, s
         const int top = std::clamp(p.top, 0, height - 1);
         const int bottom = std::clamp(p.bottom, top, height - 1);
         const double tall = bottom - top + 1;
-        const double weight = 2 + p.thickness * tall / 32;
+        const double weight = kSetUpUnits + p.thickness * tall / kPixelsPerUnit;
         perRow[static_cast<size_t>(top)] += weight / tall;
         perRow[static_cast<size_t>(bottom) + 1] -= weight / tall;
         total += weight;
@@ -229,55 +65,62 @@ std::vector<int> BandCuts(const std::vector<Prepared>& prepared, size_t first, s
     return cuts;
 }
 
-/// Fills rows of a premultiplied picture with one colour.
-void Fill(uchar* bits, qsizetype stride, int width, int first, int end, uint32_t argb) {
-    const uint32_t colour = qPremultiply(argb);
+/// Fills rows first to end - 1 with one colour.
+void Fill(const PixelBuffer& target, int first, int end, uint32_t argb) {
+    const uint32_t colour = Premultiply(argb);
+    const int width = target.size.width;
     // A colour of four equal bytes (white, black, none) is set byte by byte, which the C library
     // does many at a time.
     const uint8_t byte = static_cast<uint8_t>(colour);
     if (colour == byte * 0x01010101u) {
         for (int y = first; y < end; ++y)
-            std::memset(bits + y * stride, byte, static_cast<size_t>(width) * 4);
+            std::memset(target.Row(y), byte, static_cast<size_t>(width) * 4);
         return;
     }
     for (int y = first; y < end; ++y) {
-        uint32_t* row = reinterpret_cast<uint32_t*>(bits + y * stride);
+        uint32_t* row = target.Row(y);
         std::fill(row, row + width, colour);
     }
 }
 
 /// Paints the operations that reach one band of rows, and only those rows: strokes, discs and
 /// rings by their exact coverage (shape_coverage.h) or from stamps made of it, blended here;
-/// anything else with QPainter on the whole picture clipped to the band. QPainter steps a
-/// one-pixel line anew where it leaves the device, which could move it by a pixel at a band's
-/// edge; a clip only drops the pixels outside it. So the bands join without a seam whatever the
-/// painter.
+/// anything else by the fallback painter, on the whole picture clipped to the band. QPainter
+/// steps a one-pixel line anew where it leaves the device, which could move it by a pixel at a
+/// band's edge; a clip only drops the pixels outside it. So the bands join without a seam
+/// whatever the painter.
 class BandPainter {
 public:
-    BandPainter(uchar* bits, qsizetype stride, QSize size, int top, int rows,
-                const PassPicture& picture, double scale, bool moving)
-        : bits(bits),
-          stride(stride),
-          size(size),
+    BandPainter(const PixelBuffer& target, int top, int bottom, const PassPicture& picture,
+                const RasterOptions& options)
+        : target(target),
+          width(target.size.width),
           top(top),
-          bottom(top + rows),
+          bottom(bottom),
           picture(picture),
-          scale(scale) {
-        shape.Clip(size.width(), top, bottom);
-        if (moving) shape.SetFlattening(kMovingFlattening);
+          scale(options.scale),
+          fallback(options.fallback) {
+        shape.Clip(width, top, bottom);
+        if (options.moving) shape.SetFlattening(kMovingFlattening);
     }
 
-    void Paint(const DrawOperation& op, const Prepared& p) {
+    /// Paints operation i, prepared as p.
+    void Paint(size_t i, const Prepared& p) {
+        const DrawOperation& op = picture.operations[i];
         switch (p.way) {
             case Prepared::Way::Nothing:
                 break;
             case Prepared::Way::Sprite:
-                Sprite(*static_cast<const LeafSprite*>(p.stamp), p.left, p.y);
+                Sprite(p.stamp ? *static_cast<const LeafSprite*>(p.stamp) : OwnSprite(i, p), p.left,
+                       p.y);
                 break;
-            case Prepared::Way::Mask:
-                Mask(*static_cast<const StrokeMask*>(p.stamp), p.left, p.y,
+            case Prepared::Way::Mask: {
+                const StrokeMask& mask =
+                    p.stamp ? *static_cast<const StrokeMask*>(p.stamp) : OwnMask(op, p);
+                Mask(mask, p.left + mask.left, p.y + mask.top,
                      PremultipliedColour(op.color, op.opacity));
                 break;
+            }
             case Prepared::Way::Stroke:
                 shape.Clear();
                 AddPathStroke(shape, picture, op, scale, p.thickness, {0, 0}, line);
@@ -295,20 +138,38 @@ public:
             case Prepared::Way::Cover:
                 Cover(PremultipliedColour(op.color, op.opacity));
                 break;
-            case Prepared::Way::QPainter:
-                WithQPainter(op, p.thickness);
+            case Prepared::Way::Fallback:
+                Fallback(op, p.thickness);
                 break;
         }
     }
 
 private:
+    /// The stamps of a picture that has made a budget's worth of new ones: worked out here,
+    /// from the operations, the same as the ones the context keeps.
+    const LeafSprite& OwnSprite(size_t i, const Prepared& p) {
+        LeafSprite::Key key;
+        size_t end;
+        int x, y;
+        LeafRunOf(picture, scale, i, i + p.count, key, end, x, y);
+        MakeSprite(key, stampShape, ownSprite);
+        return ownSprite;
+    }
+    const StrokeMask& OwnMask(const DrawOperation& op, const Prepared& p) {
+        StrokeMask::Key key;
+        int x, y;
+        MaskKeyOf(picture, op, scale, p.thickness, key, x, y);
+        MakeMask(key, stampShape, line, ownMask);
+        return ownMask;
+    }
+
     void Sprite(const LeafSprite& sprite, int left, int spriteTop) {
-        const int from = std::max(0, -left), to = std::min(sprite.width, size.width() - left);
+        const int from = std::max(0, -left), to = std::min(sprite.width, width - left);
         if (from >= to) return;
         for (int row = std::max(0, top - spriteTop); row < sprite.height; ++row) {
             const int y = spriteTop + row;
             if (y >= bottom) break;
-            BlendPixels(reinterpret_cast<uint32_t*>(bits + y * stride) + left + from,
+            BlendPixels(target.Row(y) + left + from,
                         sprite.pixels.data() + static_cast<size_t>(row) * sprite.width + from,
                         to - from);
         }
@@ -323,8 +184,7 @@ private:
     }
 
     void Cover(uint32_t colour) {
-        for (int y = top; y < bottom; ++y)
-            BlendColour(reinterpret_cast<uint32_t*>(bits + y * stride), size.width(), colour);
+        for (int y = top; y < bottom; ++y) BlendColour(target.Row(y), width, colour);
     }
 
     void Fill(uint32_t colour) {
@@ -339,149 +199,146 @@ private:
             count += x;
             x = 0;
         }
-        count = std::min(count, size.width() - x);
+        count = std::min(count, width - x);
         if (count <= 0) return;
-        BlendSpan(reinterpret_cast<uint32_t*>(bits + y * stride) + x, coverage, count, colour);
+        BlendSpan(target.Row(y) + x, coverage, count, colour);
     }
 
-    void WithQPainter(const DrawOperation& op, double thickness) {
-        if (!painter) {
-            whole = QImage(bits, size.width(), size.height(), stride,
-                           QImage::Format_ARGB32_Premultiplied);
-            painter.emplace(&whole);
-            painter->setRenderHint(QPainter::Antialiasing);
-            painter->setClipRect(0, top, size.width(), bottom - top);
-            paint.emplace(*painter, picture, scale);
-        }
-        paint->Paint(op, thickness);
+    void Fallback(const DrawOperation& op, double thickness) {
+        if (!fallback) return;
+        if (!painter) painter = fallback->ForBand(target, top, bottom, picture, scale);
+        painter->Paint(op, thickness);
     }
 
-    uchar* const bits;
-    const qsizetype stride;
-    const QSize size;
+    const PixelBuffer target;
+    const int width;
     const int top, bottom;
     const PassPicture& picture;
     const double scale;
+    const FallbackPainting* const fallback;
     ShapeCoverage shape;
     std::vector<DevicePoint> line;
+    std::unique_ptr<BandFallback> painter;
+    ShapeCoverage stampShape;
+    LeafSprite ownSprite;
+    StrokeMask ownMask;
+};
 
-    QImage whole;
-    std::optional<QPainter> painter;
-    std::optional<OperationPainter> paint;
+/// The stores' side of one picture: its new stamps join the context when it is finished, also
+/// when it throws.
+class PictureStamps {
+public:
+    PictureStamps(RasterContext& context, bool moving, int workers)
+        : masks(context.masks), sprites(context.Sprites(moving)) {
+        masks.BeginPicture(workers);
+        sprites.BeginPicture(workers);
+    }
+    ~PictureStamps() {
+        masks.EndPicture();
+        sprites.EndPicture();
+    }
+
+private:
+    StampStore<StrokeMask::Key, StrokeMask>& masks;
+    StampStore<LeafSprite::Key, LeafSprite>& sprites;
+};
+
+/// The colour the picture is drawn on.
+uint32_t BackgroundOf(const PassPicture& picture, const RasterOptions& options) {
+    return options.background ? *options.background : (picture.cleared ? picture.background : 0);
+}
+
+/// The first operation that shows: everything before an opaque stroke over the whole picture
+/// is hidden by it.
+size_t FirstShown(const std::vector<Prepared>& prepared) {
+    for (size_t i = prepared.size(); i-- > 0;)
+        if (prepared[i].coversAll) return i;
+    return 0;
+}
+
+/// The rows to clear, top to bottom - 1: all of them, unless the target holds the last picture
+/// drawn into it on the same background, whose rows are known.
+struct Rows {
+    int top = 0, bottom = 0;
+};
+Rows RowsToClear(const DrawnRows& before, DeviceSize size, uint32_t background,
+                 const RasterOptions& options) {
+    if (options.drawnRows && before.size == size && before.background == background)
+        return {before.top, before.bottom};
+    return {0, size.height};
+}
+
+/// The rows the picture's operations reach: each paints only within the rows it was placed in.
+Rows RowsDrawn(const std::vector<Prepared>& prepared, size_t firstShown, int height) {
+    int top = height, bottom = 0;
+    for (size_t i = firstShown; i < prepared.size(); i += prepared[i].count) {
+        const Prepared& p = prepared[i];
+        if (p.way == Prepared::Way::Nothing || p.bottom < p.top) continue;
+        top = std::min(top, std::max(p.top, 0));
+        bottom = std::max(bottom, std::min(p.bottom + 1, height));
+    }
+    return {top, std::max(top, bottom)};
+}
+
+/// Clears and paints every band, each on a core of its own.
+void PaintBands(const PassPicture& picture, const RasterOptions& options,
+                const std::vector<Prepared>& prepared, size_t firstShown, Rows clear,
+                uint32_t background, const PixelBuffer& target, int bands) {
+    const std::vector<int> cuts =
+        BandCuts(prepared, firstShown, prepared.size(), target.size.height, bands);
+    ParallelFor(static_cast<int>(cuts.size()) - 1, [&](int band) {
+        const int y0 = cuts[static_cast<size_t>(band)];
+        const int y1 = cuts[static_cast<size_t>(band) + 1];
+        Fill(target, std::max(y0, clear.top), std::min(y1, clear.bottom), background);
+        BandPainter paint(target, y0, y1, picture, options);
+        size_t seen = 0;
+        for (size_t i = firstShown; i < prepared.size(); i += prepared[i].count) {
+            if (options.stop && ++seen % kStopCheckEvery == 0 &&
+                options.stop->load(std::memory_order_relaxed))
+                break;
+            const Prepared& p = prepared[i];
+            if (p.bottom >= y0 && p.top < y1) paint.Paint(i, p);
+        }
+    });
+}
+
+/// The list operations are prepared into, kept from one picture to the next: a window
+/// rasterises picture after picture of one size.
+struct PreparedList {
+    std::vector<Prepared> items;
 };
 
 }  // namespace
 
-QSize RasterSize(const PassPicture& picture, double scale) {
+DeviceSize RasterDeviceSize(const PassPicture& picture, double scale) {
     const double w = std::ceil(picture.width * scale), h = std::ceil(picture.height * scale);
-    if (!(w >= 1 && h >= 1 && w <= INT32_MAX && h <= INT32_MAX)) return QSize();
-    return QSize(static_cast<int>(w), static_cast<int>(h));
+    if (!(w >= 1 && h >= 1 && w <= INT32_MAX && h <= INT32_MAX)) return DeviceSize();
+    return DeviceSize{static_cast<int>(w), static_cast<int>(h)};
 }
 
-bool RasteriseInto(const PassPicture& picture, const RasterOptions& options, QImage& image) {
-    const QSize size = RasterSize(picture, options.scale);
-    if (size.isEmpty()) {
-        image = QImage();
-        return false;
-    }
-    const bool reused = image.size() == size &&
-                        image.format() == QImage::Format_ARGB32_Premultiplied && image.isDetached();
-    if (!reused) image = QImage(size, QImage::Format_ARGB32_Premultiplied);
-    const DrawnRows drawnBefore = options.drawnRows ? *options.drawnRows : DrawnRows{};
+bool RasteriseInto(const PassPicture& picture, const RasterOptions& options,
+                   const PixelBuffer& target) {
+    const DeviceSize size = RasterDeviceSize(picture, options.scale);
+    const DrawnRows before = options.drawnRows ? *options.drawnRows : DrawnRows{};
     if (options.drawnRows) *options.drawnRows = DrawnRows{};  // until this picture is finished
-    if (image.isNull()) return false;
-    image.setDevicePixelRatio(1);
+    if (size.empty() || target.size != size || !target.bits) return false;
 
-    const uint32_t background =
-        options.background ? *options.background : (picture.cleared ? picture.background : 0);
-    // The rows to clear: all of them, unless the image holds the last picture drawn into it on
-    // the same background, whose rows are known.
-    int clearTop = 0, clearBottom = size.height();
-    if (options.drawnRows && reused && drawnBefore.size == size &&
-        drawnBefore.background == background) {
-        clearTop = drawnBefore.top;
-        clearBottom = drawnBefore.bottom;
-    }
-    const double scale = options.scale;
-    const size_t n = picture.operations.size();
+    RasterContext& context = options.context ? *options.context : RasterContext::OfThisThread();
+    std::vector<Prepared>& prepared = context.Kept<PreparedList>().items;
     const int threads = RasterThreadCount();
-
-    // Prepared on every core, in chunks that each begin with a stroke, so that no run of leaves
-    // drawn together is cut. The list is kept from one picture to the next on this thread, as
-    // a window rasterises picture after picture of one size.
-    thread_local std::vector<Prepared> kept;
-    std::vector<Prepared>& prepared = kept;  // the pool's threads see this thread's list
-    prepared.resize(n);
-    std::vector<size_t> chunks{0};
-    for (size_t at = kChunk; at < n; at += kChunk) {
-        while (at < n && picture.operations[at].kind != DrawOperation::Kind::Path) ++at;
-        if (at < n) chunks.push_back(at);
+    const uint32_t background = BackgroundOf(picture, options);
+    {
+        PictureStamps stamps(context, options.moving, threads);
+        PrepareOperations(picture, options.scale, size, options.moving, context, threads, prepared);
+        const size_t firstShown = FirstShown(prepared);
+        PaintBands(picture, options, prepared, firstShown,
+                   RowsToClear(before, size, background, options), background, target,
+                   options.bands > 0 ? options.bands : threads);
     }
-    chunks.push_back(n);
-    std::atomic<size_t> nextChunk{0};
-    ParallelFor(threads, [&](int) {
-        for (size_t c = nextChunk++; c + 1 < chunks.size(); c = nextChunk++)
-            Prepare(picture, scale, size, chunks[c], chunks[c + 1], options, prepared);
-    });
-    size_t firstShown = 0;  // everything before an opaque stroke over the whole picture is hidden
-    for (size_t i = n; i-- > 0;)
-        if (prepared[i].coversAll) {
-            firstShown = i;
-            break;
-        }
-
-    uchar* const bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
-    const int bands = options.bands > 0 ? options.bands : threads;
-    const std::vector<int> cuts = BandCuts(prepared, firstShown, n, size.height(), bands);
-    ParallelFor(static_cast<int>(cuts.size()) - 1, [&](int band) {
-        const int y0 = cuts[static_cast<size_t>(band)];
-        const int y1 = cuts[static_cast<size_t>(band) + 1];
-        Fill(bits, stride, size.width(), std::max(y0, clearTop), std::min(y1, clearBottom),
-             background);
-        BandPainter paint(bits, stride, size, y0, y1 - y0, picture, scale, options.moving);
-        size_t seen = 0;
-        for (size_t i = firstShown; i < n; i += prepared[i].count) {
-            if (options.stop && (++seen & 1023) == 0 &&
-                options.stop->load(std::memory_order_relaxed))
-                break;
-            const Prepared& p = prepared[i];
-            if (p.bottom >= y0 && p.top < y1) paint.Paint(picture.operations[i], p);
-        }
-    });
-    const bool stopped = options.stop && options.stop->load();
-    if (options.drawnRows && !stopped) {
-        // Every operation paints only within the rows it was placed in.
-        int top = size.height(), bottom = 0;
-        for (size_t i = firstShown; i < n; i += prepared[i].count) {
-            const Prepared& p = prepared[i];
-            if (p.way == Prepared::Way::Nothing || p.bottom < p.top) continue;
-            top = std::min(top, std::max(p.top, 0));
-            bottom = std::max(bottom, std::min(p.bottom + 1, size.height()));
-        }
-        *options.drawnRows = DrawnRows{size, background, top, std::max(top, bottom)};
+    if (options.stop && options.stop->load()) return false;
+    if (options.drawnRows) {
+        const Rows drawn = RowsDrawn(prepared, FirstShown(prepared), size.height);
+        *options.drawnRows = DrawnRows{size, background, drawn.top, drawn.bottom};
     }
-    return !stopped;
-}
-
-QImage Rasterise(const PassPicture& picture, const RasterOptions& options) {
-    QImage image;
-    RasteriseInto(picture, options, image);
-    return image;
-}
-
-QImage RasterisePlain(const PassPicture& picture, const RasterOptions& options) {
-    const QSize size = RasterSize(picture, options.scale);
-    if (size.isEmpty()) return QImage();
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull()) return image;
-    const uint32_t background =
-        options.background ? *options.background : (picture.cleared ? picture.background : 0);
-    image.fill(QColor::fromRgba(background));
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    OperationPainter paint(painter, picture, options.scale);
-    for (const DrawOperation& op : picture.operations)
-        paint.Paint(op, op.thickness * options.scale);
-    return image;
+    return true;
 }

@@ -46,7 +46,9 @@ inline int Ceil(double x) {
 /// piece runs from x = xa at its top to x = xb at its bottom (0 <= x <= the row's last cell
 /// boundary), d is its height, negative for an edge going up. A cell then holds how much the
 /// coverage changes from the cell before it, so that the running sum along the row is the
-/// coverage.
+/// coverage. This is font-rs's signed-area accumulation (a buffer of the area each edge sweeps
+/// in every cell, summed along the row afterwards), as stb_truetype's second rasteriser also
+/// does it; here the areas are worked out in double precision.
 [[gnu::always_inline]] inline Touched AccumulatePiece(float* row, double xa, double xb, double d) {
     const double x0 = std::min(xa, xb), x1 = std::max(xa, xb);
     const int i0 = Floor(x0);
@@ -356,6 +358,17 @@ void ShapeCoverage::AddEdge(DevicePoint a, DevicePoint b, int stripTop, int stri
     }
 }
 
+template <bool kSmall>
+void ShapeCoverage::AddContours(int stripTop, int stripBottom) {
+    size_t begin = 0;
+    for (size_t end : contourEnds_) {
+        for (size_t i = begin; i < end; ++i)
+            AddEdge<kSmall>(points_[i], points_[i + 1 < end ? i + 1 : begin], stripTop,
+                            stripBottom);
+        begin = end;
+    }
+}
+
 bool ShapeCoverage::Sweep() {
     rows_.clear();
     if (points_.empty() || width_ == 0 || top_ >= bottom_) return false;
@@ -389,9 +402,12 @@ bool ShapeCoverage::Sweep() {
     if (columns_ <= kSmallColumns && stripRows == endRow - firstRow && minX >= 0 &&
         maxX <= width_ && minY >= top_ && maxY <= bottom_)
         return SweepSmall(firstRow, endRow);
+    return SweepInStrips(firstRow, endRow, stripRows);
+}
+
+bool ShapeCoverage::SweepInStrips(int firstRow, int endRow, int stripRows) {
     const size_t most = static_cast<size_t>(endRow - firstRow) * static_cast<size_t>(columns_);
     if (coverage_.size() < most) coverage_.resize(std::max(most, 2 * coverage_.size()));
-
     size_t used = 0;
     for (int stripTop = firstRow; stripTop < endRow; stripTop += stripRows) {
         const int stripBottom = std::min(endRow, stripTop + stripRows);
@@ -399,44 +415,36 @@ bool ShapeCoverage::Sweep() {
         std::fill(rowFirst_.begin(), rowFirst_.begin() + static_cast<std::ptrdiff_t>(rows),
                   INT_MAX);
         std::fill(rowLast_.begin(), rowLast_.begin() + static_cast<std::ptrdiff_t>(rows), -1);
-        size_t begin = 0;
-        for (size_t end : contourEnds_) {
-            for (size_t i = begin; i < end; ++i)
-                AddEdge<false>(points_[i], points_[i + 1 < end ? i + 1 : begin], stripTop,
-                               stripBottom);
-            begin = end;
-        }
-        for (size_t r = 0; r < rows; ++r) {
-            if (rowLast_[r] < 0) continue;
-            float* cells = acc_.data() + r * stride_;
-            const int from = rowFirst_[r], to = std::min(rowLast_[r], columns_ - 1);
-            if (from <= to) {
-                CoverageRow& row = rows_.emplace_back();
-                row.y = stripTop + static_cast<int>(r);
-                row.x = left_ + from;
-                row.count = to - from + 1;
-                row.first = used;
-                uint8_t* out = coverage_.data() + used;
-                used += static_cast<size_t>(to - from + 1);
-                float sum = 0;
-                for (int x = from; x <= to; ++x) {
-                    sum += cells[x];
-                    *out++ = static_cast<uint8_t>(std::min(std::abs(sum), 1.0f) * 255 + 0.5f);
-                }
-            }
-            std::fill(cells + from, cells + rowLast_[r] + 1, 0.0f);
-        }
+        AddContours<false>(stripTop, stripBottom);
+        for (size_t r = 0; r < rows; ++r) used = SumTouchedCells(r, stripTop, used);
     }
     return !rows_.empty();
 }
 
-bool ShapeCoverage::SweepSmall(int firstRow, int endRow) {
-    size_t begin = 0;
-    for (size_t end : contourEnds_) {
-        for (size_t i = begin; i < end; ++i)
-            AddEdge<true>(points_[i], points_[i + 1 < end ? i + 1 : begin], firstRow, endRow);
-        begin = end;
+size_t ShapeCoverage::SumTouchedCells(size_t r, int stripTop, size_t used) {
+    if (rowLast_[r] < 0) return used;
+    float* cells = acc_.data() + r * stride_;
+    const int from = rowFirst_[r], to = std::min(rowLast_[r], columns_ - 1);
+    if (from <= to) {
+        CoverageRow& row = rows_.emplace_back();
+        row.y = stripTop + static_cast<int>(r);
+        row.x = left_ + from;
+        row.count = to - from + 1;
+        row.first = used;
+        uint8_t* out = coverage_.data() + used;
+        used += static_cast<size_t>(to - from + 1);
+        float sum = 0;
+        for (int x = from; x <= to; ++x) {
+            sum += cells[x];
+            *out++ = static_cast<uint8_t>(std::min(std::abs(sum), 1.0f) * 255 + 0.5f);
+        }
     }
+    std::fill(cells + from, cells + rowLast_[r] + 1, 0.0f);
+    return used;
+}
+
+bool ShapeCoverage::SweepSmall(int firstRow, int endRow) {
+    AddContours<true>(firstRow, endRow);
     // Every cell of every row: the cells before the first one an edge touched sum to nothing,
     // and so do those after the last, where the row's pieces have cancelled out. Rows go on,
     // uncovered, to a whole number of four pixels where the clip leaves room, which blending

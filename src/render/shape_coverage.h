@@ -86,8 +86,8 @@ public:
 private:
     void Emit(DevicePoint p) { points_.push_back(p); }
     void EndContour() { contourEnds_.push_back(points_.size()); }
-    /// One side of the polyline line_[first..last] walked in the direction `step` (+1 or -1),
-    /// offset to its left, with the joins of its inner points.
+    /// One side of the stroke's polyline (line_), walked from its start (`forward`) or from its
+    /// end, offset r to the left of the walk, with the joins of its inner points.
     void Side(double r, bool forward);
     /// The points strictly between `from` (a unit vector) and from turned by `angle` radians,
     /// on the circle of radius r around centre (the radius AddStroke set the step for).
@@ -105,9 +105,17 @@ private:
     template <bool kSmall>
     [[gnu::always_inline]] inline void AccumulateEdge(double xa, double ya, double xb, double yb,
                                                       double dir, int stripTop, int stripBottom);
+    /// Adds every edge of the shape to the rows stripTop to stripBottom - 1 of the buffer.
+    template <bool kSmall>
+    void AddContours(int stripTop, int stripBottom);
     /// Sweeps a shape no wider than kSmallColumns that lies within the clip, rows firstRow to
     /// endRow - 1 in one strip.
     bool SweepSmall(int firstRow, int endRow);
+    /// Sweeps any other shape, rows firstRow to endRow - 1, stripRows of them at a time.
+    bool SweepInStrips(int firstRow, int endRow, int stripRows);
+    /// Sums the cells buffer row r (picture row stripTop + r) touched into the coverage from
+    /// `used` on, and clears them; returns the coverage used after it.
+    size_t SumTouchedCells(size_t r, int stripTop, size_t used);
 
     int width_ = 0, top_ = 0, bottom_ = 0;
     Flattening flattening_;

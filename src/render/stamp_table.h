@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A table from a stamp's key (a few words compared byte for byte) to the stamp's index, for the
-// sprites and masks a picture repeats thousands of times: open addressing in one array, so that
-// a look-up is one hash and, mostly, one comparison.
+// leaf sprites and stroke masks a picture repeats thousands of times: open addressing in one array,
+// so that a look-up is one hash and, mostly, one comparison.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +25,7 @@ public:
     /// The index stored for the key, or -1.
     int32_t Find(const Key& key, uint64_t hash) const {
         if (entries.empty()) return -1;
-        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        for (size_t i = hash & slotBits;; i = (i + 1) & slotBits) {
             const Slot& s = entries[i];
             if (s.index < 0) return -1;
             if (s.hash == hash && Same(s.key, key)) return s.index;
@@ -35,13 +35,17 @@ public:
     /// Stores an index for a key that is not in the table yet.
     void Insert(const Key& key, uint64_t hash, int32_t index) {
         if (2 * (count + 1) > entries.size()) Grow();
-        size_t i = hash & mask;
-        while (entries[i].index >= 0) i = (i + 1) & mask;
+        size_t i = hash & slotBits;
+        while (entries[i].index >= 0) i = (i + 1) & slotBits;
         entries[i] = {key, hash, index};
         ++count;
     }
 
-    size_t size() const { return count; }
+    /// Forgets every key, keeping the table's room.
+    void Clear() {
+        for (Slot& s : entries) s.index = -1;
+        count = 0;
+    }
 
 private:
     static constexpr size_t kWords = sizeof(Key) / 8;
@@ -64,13 +68,13 @@ private:
     void Grow() {
         std::vector<Slot> old = std::move(entries);
         entries.assign(old.empty() ? 1024 : 2 * old.size(), Slot{});
-        mask = entries.size() - 1;
+        slotBits = entries.size() - 1;
         count = 0;
         for (const Slot& s : old)
             if (s.index >= 0) Insert(s.key, s.hash, s.index);
     }
 
     std::vector<Slot> entries;
-    size_t mask = 0;
+    size_t slotBits = 0;  ///< the table's size less one: a hash's low bits pick its first slot
     size_t count = 0;
 };

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "render/raster_context.h"
 #include "render/raster_threads.h"
 
 namespace {
@@ -96,45 +97,64 @@ bool IsBranch(const DrawOperation& op, size_t i) {
 /// The depths whose lean is kept in a table; deeper branches work theirs out.
 constexpr int32_t kLeanDepths = 64;
 
-}  // namespace
+/// What a frame keeps for the next: each branch's place, and the phases of branch numbers up
+/// to the largest picture's size.
+struct SwayMemory {
+    std::vector<Placement> placed;
+    std::vector<Phases> phases;
+};
 
-void SwayFrame(const PassPicture& still, double strength, double phase, PassPicture& frame) {
+/// The operations cut into runs for the cores to share: about four for each core, none much
+/// shorter than a thousand operations.
+class Runs {
+public:
+    explicit Runs(size_t count)
+        : count(count),
+          runs(static_cast<int>(
+              std::min<size_t>(static_cast<size_t>(RasterThreadCount()) * 4, count / 1024 + 1))) {}
+    int size() const { return runs; }
+    /// The first operation of run k and the one after its last.
+    std::pair<size_t, size_t> operator[](int k) const {
+        return {count * static_cast<size_t>(k) / static_cast<size_t>(runs),
+                count * static_cast<size_t>(k + 1) / static_cast<size_t>(runs)};
+    }
+
+private:
+    size_t count;
+    int runs;
+};
+
+/// The still picture's operations and points, which the frame then moves.
+void CopyStill(const PassPicture& still, PassPicture& frame) {
     frame.width = still.width;
     frame.height = still.height;
     frame.cleared = still.cleared;
     frame.background = still.background;
     frame.operations.assign(still.operations.begin(), still.operations.end());
     frame.elements.assign(still.elements.begin(), still.elements.end());
-    if (strength == 0) return;
+}
 
-    // Each branch's own turn, on every core: the sines are most of the work.
-    thread_local std::vector<Placement> kept;  // kept from frame to frame
-    std::vector<Placement>& placed = kept;     // the pool's threads see this thread's list
-    const size_t count = still.operations.size();
-    placed.assign(count, Placement{});
-    const int pieces = static_cast<int>(
-        std::min<size_t>(static_cast<size_t>(RasterThreadCount()) * 4, count / 1024 + 1));
-    auto piece = [&](int k) {
-        return std::pair<size_t, size_t>{count * k / pieces, count * (k + 1) / pieces};
-    };
-    // The phases of branch numbers up to the picture's size, kept from frame to frame.
-    thread_local std::vector<Phases> keptPhases;
-    std::vector<Phases>& phases = keptPhases;
+/// Makes the phases of every branch number below `count` known.
+void KnowPhases(size_t count, const Runs& runs, std::vector<Phases>& phases) {
     const size_t known = phases.size();
-    if (known < count) {
-        phases.resize(count);
-        ParallelFor(pieces, [&](int k) {
-            const auto [first, end] = piece(k);
-            for (size_t i = std::max(first, known); i < end; ++i)
-                phases[i] = PhasesOf(static_cast<int32_t>(i));
-        });
-    }
+    if (known >= count) return;
+    phases.resize(count);
+    ParallelFor(runs.size(), [&](int k) {
+        const auto [first, end] = runs[k];
+        for (size_t i = std::max(first, known); i < end; ++i)
+            phases[i] = PhasesOf(static_cast<int32_t>(i));
+    });
+}
+
+/// Each branch's own turn about its base, on every core: the sines are most of the work.
+void TurnBranches(const PassPicture& still, double strength, double phase, const Runs& runs,
+                  const std::vector<Phases>& phases, std::vector<Placement>& placed) {
     const double t = LoopAngle(phase);
     const Quick quick(t);
     double leans[kLeanDepths];
     for (int32_t depth = 0; depth < kLeanDepths; ++depth) leans[depth] = Lean(t, depth);
-    ParallelFor(pieces, [&](int k) {
-        const auto [first, end] = piece(k);
+    ParallelFor(runs.size(), [&](int k) {
+        const auto [first, end] = runs[k];
         for (size_t i = first; i < end; ++i) {
             const DrawOperation& op = still.operations[i];
             if (!IsBranch(op, i)) continue;
@@ -143,56 +163,79 @@ void SwayFrame(const PassPicture& still, double strength, double phase, PassPict
             CosSin(Angle(phases[i], op.depth, strength, quick, lean), placed[i].c, placed[i].s);
         }
     });
+}
 
-    // The branch turns about its base, then goes where its parent's turn takes it. A branch's
-    // stroke comes before its children's and its leaves, so one walk in drawing order finds
-    // every parent placed before its children.
-    // Only an operation drawn before operation i is placed for it; any other is taken to stay.
-    auto placementOf = [&](int32_t branch, size_t i) -> const Placement* {
-        return branch >= 0 && static_cast<size_t>(branch) < i ? &placed[branch] : nullptr;
-    };
-    for (size_t i = 0; i < count; ++i) {
+/// The place of the branch whose stroke is operation `branch`, for operation i: only an
+/// operation drawn before i is placed for it; any other is taken to stay.
+const Placement* PlacementOf(const std::vector<Placement>& placed, int32_t branch, size_t i) {
+    return branch >= 0 && static_cast<size_t>(branch) < i ? &placed[static_cast<size_t>(branch)]
+                                                          : nullptr;
+}
+
+/// Each branch turns about its base, then goes where its parent's turn takes it. A branch's
+/// stroke comes before its children's and its leaves, so one walk in drawing order finds every
+/// parent placed before its children.
+void CarryBranches(const PassPicture& still, std::vector<Placement>& placed) {
+    for (size_t i = 0; i < still.operations.size(); ++i) {
         const DrawOperation& op = still.operations[i];
         if (!IsBranch(op, i)) continue;
         const PointF base = still.elements[op.firstElement].points[0];
         const double c = placed[i].c, s = placed[i].s;
         Placement own{c, s, base.X - (c * base.X - s * base.Y), base.Y - (s * base.X + c * base.Y)};
-        if (const Placement* parent = placementOf(op.parent, i)) {
+        if (const Placement* parent = PlacementOf(placed, op.parent, i)) {
             const Placement& p = *parent;
             own = {p.c * c - p.s * s, p.s * c + p.c * s, p.c * own.tx - p.s * own.ty + p.tx,
                    p.s * own.tx + p.c * own.ty + p.ty};
         }
         placed[i] = own;
     }
+}
 
-    // Every point moved with its branch, on every core.
-    ParallelFor(pieces, [&](int k) {
-        const auto [first, end] = piece(k);
+/// A leaf or a flower keeps its size and moves with its branch's tip, by whole quarter pixels:
+/// the few places within a pixel it can then take keep the sprites the rasteriser paints leaves
+/// from (leaf_sprites.h) few, made once and reused.
+RectF MovedCircle(const RectF& rect, const Placement& branch) {
+    const PointF centre{(rect.Left + rect.Right) / 2, (rect.Top + rect.Bottom) / 2};
+    const PointF to = branch.Apply(centre);
+    const float dx = std::nearbyint((to.X - centre.X) * 4) / 4;
+    const float dy = std::nearbyint((to.Y - centre.Y) * 4) / 4;
+    return {rect.Left + dx, rect.Top + dy, rect.Right + dx, rect.Bottom + dy};
+}
+
+/// Every point moved with its branch, on every core.
+void MovePoints(const PassPicture& still, const std::vector<Placement>& placed, const Runs& runs,
+                PassPicture& frame) {
+    ParallelFor(runs.size(), [&](int k) {
+        const auto [first, end] = runs[k];
         for (size_t i = first; i < end; ++i) {
             const DrawOperation& op = still.operations[i];
-            DrawOperation& moved = frame.operations[i];
-            if (op.kind == DrawOperation::Kind::Path) {
-                if (!IsBranch(op, i)) continue;
-                const Placement& own = placed[i];
-                for (uint32_t e = op.firstElement; e < op.firstElement + op.elementCount; ++e) {
-                    Path::Element& element = frame.elements[e];
-                    const int points = element.kind == Path::Kind::CurveTo ? 3 : 1;
-                    for (int j = 0; j < points; ++j)
-                        element.points[j] = own.Apply(element.points[j]);
-                }
-            } else if (const Placement* p = placementOf(op.branch, i)) {
-                // A leaf or a flower keeps its size and moves with its branch's tip, by whole
-                // quarter pixels: the few places within a pixel it can then take keep the
-                // sprites the rasteriser paints leaves from (leaf_sprites.h) few, made once and
-                // reused.
-                const PointF centre{(op.rect.Left + op.rect.Right) / 2,
-                                    (op.rect.Top + op.rect.Bottom) / 2};
-                const PointF to = p->Apply(centre);
-                const float dx = std::nearbyint((to.X - centre.X) * 4) / 4;
-                const float dy = std::nearbyint((to.Y - centre.Y) * 4) / 4;
-                moved.rect = {op.rect.Left + dx, op.rect.Top + dy, op.rect.Right + dx,
-                              op.rect.Bottom + dy};
+            if (op.kind != DrawOperation::Kind::Path) {
+                if (const Placement* p = PlacementOf(placed, op.branch, i))
+                    frame.operations[i].rect = MovedCircle(op.rect, *p);
+                continue;
+            }
+            if (!IsBranch(op, i)) continue;
+            for (uint32_t e = op.firstElement; e < op.firstElement + op.elementCount; ++e) {
+                Path::Element& element = frame.elements[e];
+                const int points = element.kind == Path::Kind::CurveTo ? 3 : 1;
+                for (int j = 0; j < points; ++j)
+                    element.points[j] = placed[i].Apply(element.points[j]);
             }
         }
     });
+}
+
+}  // namespace
+
+void SwayFrame(const PassPicture& still, double strength, double phase, PassPicture& frame,
+               RasterContext* context) {
+    CopyStill(still, frame);
+    if (strength == 0) return;
+    SwayMemory& kept = (context ? *context : RasterContext::OfThisThread()).Kept<SwayMemory>();
+    const Runs runs(still.operations.size());
+    kept.placed.assign(still.operations.size(), Placement{});
+    KnowPhases(still.operations.size(), runs, kept.phases);
+    TurnBranches(still, strength, phase, runs, kept.phases, kept.placed);
+    CarryBranches(still, kept.placed);
+    MovePoints(still, kept.placed, runs, frame);
 }

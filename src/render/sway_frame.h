@@ -14,6 +14,8 @@
 
 #include "render/pass_picture.h"
 
+class RasterContext;
+
 /// How strongly the tree sways: 0 is the still picture; the window's 弱い, 普通 and 強い are
 /// 0.5, 1 and 2. Higher than kMostWind bends twigs through themselves.
 constexpr double kMostWind = 4;
@@ -21,5 +23,7 @@ constexpr double kMostWind = 4;
 /// The frame at `phase` (the share of the loop gone by; any number, a whole loop adds nothing)
 /// of the still picture swaying in a wind of `strength`. Strokes keep their widths and colours,
 /// leaves their sizes; only places move. `frame` is overwritten and its memory reused. At
-/// strength 0 the frame is the still picture, operation for operation.
-void SwayFrame(const PassPicture& still, double strength, double phase, PassPicture& frame);
+/// strength 0 the frame is the still picture, operation for operation. The lists a frame works
+/// with are kept in the context (by default, the calling thread's) for the next frame.
+void SwayFrame(const PassPicture& still, double strength, double phase, PassPicture& frame,
+               RasterContext* context = nullptr);

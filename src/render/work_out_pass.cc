@@ -3,10 +3,12 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <new>
 #include <vector>
 
+#include "render/raster_context.h"
 #include "render/raster_threads.h"
 #include "tree/pass_plan.h"
 #include "tree/random.h"
@@ -22,7 +24,7 @@ constexpr int64_t kFewestStepsInPieces = 1000;
 constexpr size_t kForksPerPiece = 512;
 
 /// Keeps what a pass draws first, its size and the colour it clears to, as a recorder would.
-class StartCanvas : public Canvas {
+class StartCanvas : public NullCanvas {
 public:
     void SetSize(int w, int h) override {
         width = w;
@@ -34,165 +36,150 @@ public:
         cleared = true;
         background = argb;
     }
-    bool BeginScene() override { return true; }
-    void EndScene() override {}
-    void DrawPath(const Path&, float) override {}
-    void FillEllipse(const RectF&, float) override {}
-    void DrawEllipse(const RectF&, float) override {}
 
     int width = 0, height = 0;
     bool cleared = false;
     uint32_t background = 0;
 };
 
-}  // namespace
+/// Why a pass worked out in pieces ended before its last piece.
+enum class Ending { None, Stopped, OutOfMemory };
 
-bool WorkedOutInPieces(const TreeParameters& params) {
-    return RasterThreadCount() > 1 && BranchStepBound(params) >= kFewestStepsInPieces;
-}
-
-bool WorkOutPass(const PassRecipe& recipe, PictureRecorder& recorder, const std::atomic<bool>* stop,
-                 std::atomic<int64_t>* strokes, size_t* drawnWhilePlanning) {
-    recorder.stop = stop;
-    struct Unset {
-        PictureRecorder& r;
-        ~Unset() { r.stop = nullptr; }
-    } unset{recorder};
-    if (!WorkedOutInPieces(recipe.params)) {
-        try {
-            DrawPass(recipe, recorder);
-        } catch (const PassStopped&) {
-            return false;
-        }
-        return true;
+/// The hand-over between the stages: the plan hands each piece over whole as soon as it is
+/// planned, and the drawers take them in order. While the pass is being planned its length is
+/// not known, so a piece is drawn at once only where the picture's lists, as the pass before left
+/// them, already reach (a window's passes are much alike in length), written over in place. Once
+/// it is planned and no piece is being drawn, the lists are made as long as the pass (they may
+/// move then), and the rest follow.
+class PieceHandOver {
+public:
+    PieceHandOver(PictureRecorder& recorder, const StartCanvas& start)
+        : recorder(recorder), start(start) {
+        picture = &recorder.Reuse(start.width, start.height, start.cleared, start.background);
+        fitOperations = picture->operations.size();
+        fitElements = picture->elements.size();
     }
 
-    const int threads = RasterThreadCount();
-    // The plan's memory is kept from one pass to the next on this thread.
-    thread_local PassPlan kept;
-    PassPlan& plan = kept;  // the pool's threads see this thread's plan
-    recorder.fillColor = recipe.fillColor;
-    StartCanvas start;
-    StartPicture(start, recipe.window);
-
-    // Planning is what the pass cannot share out, so pieces are drawn while it goes on: those
-    // that fit in the lists as the pass before left them (a window's passes are much alike in
-    // length), written over in place; the rest once the plan knows the pass's length and the
-    // lists are made that long. The plan's own lists never move meanwhile.
-    const size_t mostForks = static_cast<size_t>(BranchStepBound(recipe.params)) + 1;
-    plan.forks.reserve(mostForks);
-    plan.pieces.reserve(mostForks / kForksPerPiece + 2);
-    PassPicture* picture =
-        &recorder.Reuse(start.width, start.height, start.cleared, start.background);
-    const uint64_t fitOperations = picture->operations.size();
-    const uint64_t fitElements = picture->elements.size();
-
-    std::mutex mutex;
-    std::condition_variable changed;
-    size_t finished = 0;  // pieces planned
-    size_t next = 0;      // the next piece to draw
-    size_t early = 0;     // pieces drawn while the plan was still being made
-    int drawing = 0;      // pieces being drawn
-    bool planning = true, sized = false, planStarted = false, ended = false;
-    bool stopped = false, outOfMemory = false, mismatch = false;
-    auto fits = [&](const PassPiece& p) {
-        return p.firstOperation + p.operations <= fitOperations &&
-               p.firstElement + p.elements <= fitElements;
-    };
-    plan.finished = [&](size_t pieces) {
-        if (stop && stop->load(std::memory_order_relaxed)) throw PassStopped{};
+    /// The plan's stage: a piece is planned.
+    void Hand(PassPiece&& piece) {
         {
             std::lock_guard<std::mutex> lock(mutex);
-            finished = pieces;
+            waiting.push_back(std::move(piece));
         }
         changed.notify_all();
-    };
+    }
 
-    ParallelFor(threads, [&](int item) {
-        PieceRecorder piece;
-        piece.stop = stop;
-        auto fail = [&](bool& why) {
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                why = true;
-                ended = true;
-            }
-            changed.notify_all();
-        };
-        try {
-            if (item == 0) {
-                {
-                    std::lock_guard<std::mutex> lock(mutex);
-                    planStarted = true;
-                }
-                PlanPass(recipe, kForksPerPiece, plan);
-                // Once no piece is being drawn into them, the lists become as long as the pass.
-                std::unique_lock<std::mutex> lock(mutex);
-                planning = false;
-                changed.wait(lock, [&] { return drawing == 0 || ended; });
-                if (!ended) {
-                    picture = &recorder.MakeRoom(start.width, start.height, start.cleared,
-                                                 start.background, plan.operations, plan.elements);
-                    sized = true;
-                }
-                lock.unlock();
-                changed.notify_all();
-            }
-            PieceDrawing drawer(recipe, piece);
-            for (;;) {
-                std::unique_lock<std::mutex> lock(mutex);
-                // The planner's item waits for a thread: it draws the pieces once it has
-                // planned them, so this one need not wait.
-                if (item != 0 && !planStarted) break;
-                changed.wait(lock, [&] {
-                    return ended ||
-                           (next < finished && (sized || (planning && fits(plan.pieces[next])))) ||
-                           (sized && next >= finished);
-                });
-                if (ended || next >= finished) break;
-                const PassPiece& p = plan.pieces[next++];
-                if (!sized) ++early;
-                ++drawing;
-                PassPicture& into = *picture;
-                lock.unlock();
-                piece.Target(into, p.firstOperation, p.operations, p.firstElement, p.elements);
-                drawer.Draw(plan, p);
-                const bool filled = piece.Filled();
-                if (strokes)
-                    strokes->fetch_add(static_cast<int64_t>(p.elements) /
-                                       TreeDrawing::kStrokeElements);
-                lock.lock();
-                --drawing;
-                mismatch = mismatch || !filled;
-                lock.unlock();
-                changed.notify_all();
-            }
-        } catch (const PassStopped&) {
-            fail(stopped);
-        } catch (const std::bad_alloc&) {
-            fail(outOfMemory);
+    /// The plan's stage: the pass is planned, `operations` and `elements` long.
+    void Planned(uint64_t operations, uint64_t elements) {
+        std::unique_lock<std::mutex> lock(mutex);
+        planning = false;
+        changed.wait(lock, [&] { return drawing == 0 || ending != Ending::None; });
+        if (ending == Ending::None) {
+            picture = &recorder.MakeRoom(start.width, start.height, start.cleared, start.background,
+                                         operations, elements);
+            sized = true;
         }
-    });
-    plan.finished = nullptr;
-    if (drawnWhilePlanning) *drawnWhilePlanning = early;
-    if (stopped) return false;
-    if (outOfMemory) throw std::bad_alloc();
-    if (mismatch) {
-        // The plan and the engine disagree: a fault, which the tests catch. Draw the pass
-        // the plain way rather than show a wrong one.
-        try {
-            DrawPass(recipe, recorder);
-        } catch (const PassStopped&) {
-            return false;
-        }
+        lock.unlock();
+        changed.notify_all();
+    }
+
+    /// The pieces' stage: waits for the next piece that can be drawn, and takes it with the
+    /// picture to draw it into; false when none is left to draw or the pass ended.
+    bool Take(PassPiece& piece, PassPicture*& into) {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] {
+            return ending != Ending::None || (sized && waiting.empty()) ||
+                   (!waiting.empty() && (sized || (planning && Fits(waiting.front()))));
+        });
+        if (ending != Ending::None || waiting.empty()) return false;
+        piece = std::move(waiting.front());
+        waiting.pop_front();
+        if (!sized) ++early;
+        ++drawing;
+        into = picture;
         return true;
     }
 
-    // The engine sets the stroke and the depth right before it draws with them, and the fill
-    // right before a disc (for the panel's three leaf kinds; any other keeps the fill the pass
-    // began with): so the recorder ends holding what the pass's last stroke or ring and its last
-    // disc were drawn with.
-    const std::vector<DrawOperation>& ops = picture->operations;
+    /// The pieces' stage: a piece is drawn; `filled`: with exactly what the plan said.
+    void Drawn(bool filled) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            --drawing;
+            mismatch = mismatch || !filled;
+        }
+        changed.notify_all();
+    }
+
+    /// Any stage: the pass ends now, for this reason (the first one given holds).
+    void End(Ending why) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (ending == Ending::None) ending = why;
+        }
+        changed.notify_all();
+    }
+
+    /// Once every stage has returned.
+    Ending ended() const { return ending; }
+    bool Mismatched() const { return mismatch; }
+    size_t DrawnWhilePlanning() const { return early; }
+    const PassPicture& Picture() const { return *picture; }
+
+private:
+    bool Fits(const PassPiece& p) const {
+        return p.firstOperation + p.operations <= fitOperations &&
+               p.firstElement + p.elements <= fitElements;
+    }
+
+    PictureRecorder& recorder;
+    const StartCanvas& start;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<PassPiece> waiting;  ///< planned, not yet taken
+    PassPicture* picture = nullptr;
+    uint64_t fitOperations = 0, fitElements = 0;
+    int drawing = 0;  ///< pieces taken and not yet drawn
+    size_t early = 0;  ///< pieces taken before the lists were made as long as the pass
+    bool planning = true, sized = false, mismatch = false;
+    Ending ending = Ending::None;
+};
+
+/// The plan's stage: plans the pass, handing each piece over as it is planned.
+void PlanPieces(const PassRecipe& recipe, const std::atomic<bool>* stop, PassPlan& plan,
+                PieceHandOver& handOver) {
+    plan.handOver = [&](PassPiece&& piece) {
+        if (stop && stop->load(std::memory_order_relaxed)) throw PassStopped{};
+        handOver.Hand(std::move(piece));
+    };
+    PlanPass(recipe, kForksPerPiece, plan);
+    plan.handOver = nullptr;
+    handOver.Planned(plan.operations, plan.elements);
+}
+
+/// The pieces' stage: draws pieces into their places until none is left.
+void DrawPieces(const PassRecipe& recipe, const std::atomic<bool>* stop,
+                std::atomic<int64_t>* strokes, PieceHandOver& handOver) {
+    PieceRecorder recorder;
+    recorder.stop = stop;
+    PieceDrawing drawing(recipe, recorder);
+    PassPiece piece;
+    PassPicture* into = nullptr;
+    while (handOver.Take(piece, into)) {
+        recorder.Target(*into, piece.firstOperation, piece.operations, piece.firstElement,
+                        piece.elements);
+        drawing.Draw(piece);
+        if (strokes)
+            strokes->fetch_add(static_cast<int64_t>(piece.elements) / TreeDrawing::kStrokeElements);
+        handOver.Drawn(recorder.Filled());
+    }
+}
+
+/// The assembly's last step: the recorder ends holding what the pass's last stroke or ring and
+/// its last disc were drawn with. The engine sets the stroke and the depth right before it
+/// draws with them, and the fill right before a disc (for the panel's three leaf kinds; any
+/// other keeps the fill the pass began with).
+void LeaveRecorderAsThePassDoes(const PassRecipe& recipe, PictureRecorder& recorder) {
+    const std::vector<DrawOperation>& ops = recorder.picture().operations;
     if (!ops.empty()) {
         recorder.branch = ops.back().branch;
         recorder.parent = ops.back().parent;
@@ -209,6 +196,80 @@ bool WorkOutPass(const PassRecipe& recipe, PictureRecorder& recorder, const std:
                 recorder.fillColor = ops[i].color;
                 break;
             }
+}
+
+/// The pass on the calling thread, as the engine draws it; false when it was stopped.
+bool DrawWhole(const PassRecipe& recipe, PictureRecorder& recorder) {
+    try {
+        DrawPass(recipe, recorder);
+    } catch (const PassStopped&) {
+        return false;
+    }
+    return true;
+}
+
+/// Plans the pass on one thread while every thread, the planner's too once it is done, draws
+/// the pieces planned so far. Returns how it ended; on a mismatch the picture is not the pass.
+Ending WorkOutInPieces(const PassRecipe& recipe, PictureRecorder& recorder, PassPlan& plan,
+                       const std::atomic<bool>* stop, std::atomic<int64_t>* strokes,
+                       bool& mismatch, size_t& drawnWhilePlanning) {
+    recorder.fillColor = recipe.fillColor;
+    StartCanvas start;
+    StartPicture(start, recipe.window);
+    PieceHandOver handOver(recorder, start);
+    ParallelFor(RasterThreadCount(), [&](int item) {
+        try {
+            if (item == 0) PlanPieces(recipe, stop, plan, handOver);
+            DrawPieces(recipe, stop, strokes, handOver);
+        } catch (const PassStopped&) {
+            handOver.End(Ending::Stopped);
+        } catch (const std::bad_alloc&) {
+            handOver.End(Ending::OutOfMemory);
+        }
+    });
+    plan.handOver = nullptr;
+    mismatch = handOver.Mismatched();
+    drawnWhilePlanning = handOver.DrawnWhilePlanning();
+    return handOver.ended();
+}
+
+/// The plan of each pass, kept for the next.
+struct KeptPlan {
+    PassPlan plan;
+};
+
+}  // namespace
+
+bool WorkedOutInPieces(const TreeParameters& params) {
+    return RasterThreadCount() > 1 && BranchStepBound(params) >= kFewestStepsInPieces;
+}
+
+bool WorkOutPass(const PassRecipe& recipe, PictureRecorder& recorder, const std::atomic<bool>* stop,
+                 std::atomic<int64_t>* strokes, size_t* drawnWhilePlanning) {
+    recorder.stop = stop;
+    struct Unset {
+        PictureRecorder& r;
+        ~Unset() { r.stop = nullptr; }
+    } unset{recorder};
+    if (!WorkedOutInPieces(recipe.params)) return DrawWhole(recipe, recorder);
+
+    PassPlan& plan = RasterContext::OfThisThread().Kept<KeptPlan>().plan;
+    bool mismatch = false;
+    size_t early = 0;
+    const Ending ending = WorkOutInPieces(recipe, recorder, plan, stop, strokes, mismatch, early);
+    if (drawnWhilePlanning) *drawnWhilePlanning = early;
+    switch (ending) {
+        case Ending::Stopped:
+            return false;
+        case Ending::OutOfMemory:
+            throw std::bad_alloc();
+        case Ending::None:
+            break;
+    }
+    // The plan and the engine disagree: a fault, which the tests catch. Draw the pass the plain
+    // way rather than show a wrong one.
+    if (mismatch) return DrawWhole(recipe, recorder);
+    LeaveRecorderAsThePassDoes(recipe, recorder);
     SetRandomState(plan.endState);
     return true;
 }

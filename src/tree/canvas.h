@@ -54,3 +54,16 @@ public:
     int32_t branch = -1;
     int32_t parent = -1;
 };
+
+/// A canvas that draws nothing: for a pass whose drawing nobody keeps (a plan needs a canvas to
+/// hold), and the base of a canvas that keeps only some of what is drawn.
+class NullCanvas : public Canvas {
+public:
+    void SetSize(int, int) override {}
+    void Clear(uint32_t) override {}
+    bool BeginScene() override { return true; }
+    void EndScene() override {}
+    void DrawPath(const Path&, float) override {}
+    void FillEllipse(const RectF&, float) override {}
+    void DrawEllipse(const RectF&, float) override {}
+};

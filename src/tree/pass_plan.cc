@@ -4,47 +4,38 @@
 #include "tree/random.h"
 #include "tree/tree_drawing.h"
 
-namespace {
-
-/// The plan draws nothing; the engine only needs a canvas to hold.
-class NoCanvas : public Canvas {
-public:
-    void SetSize(int, int) override {}
-    void Clear(uint32_t) override {}
-    bool BeginScene() override { return true; }
-    void EndScene() override {}
-    void DrawPath(const Path&, float) override {}
-    void FillEllipse(const RectF&, float) override {}
-    void DrawEllipse(const RectF&, float) override {}
-};
-
-}  // namespace
+void PassPlan::Begin(size_t forks) {
+    forksPerPiece = forks < 1 ? 1 : forks;
+    pieces.clear();
+    current = PassPiece{};
+    operations = 0;
+    elements = 0;
+}
 
 void PassPlan::Add(const PlannedFork& fork, uint64_t forkOperations, uint64_t forkElements) {
-    if (!pieces.empty() && pieces.back().forks == forksPerPiece && finished)
-        finished(pieces.size());
-    if (pieces.empty() || pieces.back().forks == forksPerPiece) {
-        PassPiece piece;
-        piece.firstFork = forks.size();
-        piece.firstOperation = operations;
-        piece.firstElement = elements;
-        pieces.push_back(piece);
+    if (current.forks.size() >= forksPerPiece) FinishPiece();
+    if (current.forks.empty()) {
+        current.firstOperation = operations;
+        current.firstElement = elements;
     }
-    forks.push_back(fork);
-    PassPiece& piece = pieces.back();
-    ++piece.forks;
-    piece.operations += forkOperations;
-    piece.elements += forkElements;
+    current.forks.push_back(fork);
+    current.operations += forkOperations;
+    current.elements += forkElements;
     operations += forkOperations;
     elements += forkElements;
 }
 
+void PassPlan::FinishPiece() {
+    if (current.forks.empty()) return;
+    if (handOver)
+        handOver(std::move(current));
+    else
+        pieces.push_back(std::move(current));
+    current = PassPiece{};
+}
+
 void PlanPass(const PassRecipe& recipe, size_t forksPerPiece, PassPlan& plan) {
-    plan.forksPerPiece = forksPerPiece < 1 ? 1 : forksPerPiece;
-    plan.forks.clear();
-    plan.pieces.clear();
-    plan.operations = 0;
-    plan.elements = 0;
+    plan.Begin(forksPerPiece);
     SetRandomState(recipe.startState);
     // As DrawWholeTree: the trunk, the first fork's side, then the branch steps.
     if (recipe.params.NB >= 1) {
@@ -58,25 +49,24 @@ void PlanPass(const PassRecipe& recipe, size_t forksPerPiece, PassPlan& plan) {
 
         bool dirLeft = true;
         if (params.BWVar || params.BLVar) dirLeft = Random(100) % 2 == 0;
-        NoCanvas none;
+        NullCanvas none;
         TreeDrawing drawing(params, recipe.settings, none, recipe.window);
         drawing.PlanBranch(FirstForkOf(params, recipe.window), params.NB - 1, dirLeft, 1, plan, 0);
     }
+    plan.FinishPiece();
     plan.endState = RandomState();
-    if (plan.finished) plan.finished(plan.pieces.size());
 }
 PieceDrawing::PieceDrawing(const PassRecipe& recipe, Canvas& canvas)
     : recipe(recipe),
       canvas(canvas),
       drawing(recipe.params, recipe.settings, canvas, recipe.window) {}
 
-void PieceDrawing::Draw(const PassPlan& plan, const PassPiece& piece) {
+void PieceDrawing::Draw(const PassPiece& piece) {
     canvas.stroke = Stroke{};
     canvas.fillColor = recipe.fillColor;
     canvas.depth = 0;
     drawing.operation = static_cast<int64_t>(piece.firstOperation);
-    for (size_t i = piece.firstFork; i < piece.firstFork + piece.forks; ++i) {
-        const PlannedFork& fork = plan.forks[i];
+    for (const PlannedFork& fork : piece.forks) {
         SetRandomState(fork.state);
         if (fork.trunk) {
             canvas.BeginScene();

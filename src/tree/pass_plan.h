@@ -33,31 +33,36 @@ struct PlannedFork {
 /// A run of forks, one after another in the pass, and where the operations (strokes, discs and
 /// rings) and path elements they draw go among the pass's.
 struct PassPiece {
-    size_t firstFork = 0, forks = 0;
+    std::vector<PlannedFork> forks;  ///< in drawing order
     uint64_t firstOperation = 0, operations = 0;
     uint64_t firstElement = 0, elements = 0;
 };
 
 struct PassPlan {
-    std::vector<PlannedFork> forks;  ///< in drawing order
-    std::vector<PassPiece> pieces;   ///< in drawing order
+    std::vector<PassPiece> pieces;  ///< in drawing order, unless handed over
     size_t forksPerPiece = 1024;
     uint64_t operations = 0, elements = 0;  ///< of the whole pass
     uint32_t endState = 0;                  ///< the generator's state where the pass leaves it
 
-    /// Called with the count of finished pieces each time a piece is finished, the last time
-    /// when the whole pass is planned: from then on those pieces and their forks are final.
-    std::function<void(size_t)> finished;
+    /// When set, each piece is handed over whole as soon as it is planned (the last one when
+    /// the whole pass is) instead of joining `pieces`: the plan keeps nothing of it, so whoever
+    /// takes it may draw it at once, on any thread.
+    std::function<void(PassPiece&&)> handOver;
 
+    /// Starts planning a pass anew, its pieces forksPerPiece forks long (at least 1).
+    void Begin(size_t forksPerPiece);
     /// Adds the next fork, drawing this many operations and path elements.
     void Add(const PlannedFork& fork, uint64_t forkOperations, uint64_t forkElements);
+    /// Ends the piece being planned, if it has a fork.
+    void FinishPiece();
+
+private:
+    PassPiece current;
 };
 
 /// Plans the recipe's pass, cut into pieces of forksPerPiece forks (at least 1). Uses the
-/// calling thread's generator and leaves it at the pass's end state; the plan's memory is
-/// reused (and, with room made beforehand for BranchStepBound + 1 forks and as many pieces as
-/// they fill, never moved while the pass is planned, so finished pieces can be drawn meanwhile).
-/// A pass that draws no tree (no levels) has no pieces.
+/// calling thread's generator and leaves it at the pass's end state. A pass that draws no tree
+/// (no levels) has no pieces.
 void PlanPass(const PassRecipe& recipe, size_t forksPerPiece, PassPlan& plan);
 
 /// Draws pieces of the recipe's pass on a canvas: each exactly the operations the pass draws
@@ -68,7 +73,7 @@ public:
     /// The canvas starts the piece holding what it would hold as the pass begins: the pass
     /// sets the stroke before every stroke, and the fill before every disc unless the leaf kind
     /// is none of the panel's three, whose discs take the fill the pass began with.
-    void Draw(const PassPlan& plan, const PassPiece& piece);
+    void Draw(const PassPiece& piece);
 
 private:
     const PassRecipe& recipe;

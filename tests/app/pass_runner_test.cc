@@ -10,8 +10,8 @@
 #include <QTest>
 
 #include "app_fixture.h"
+#include "render/qt/image_raster.h"
 #include "render/raster_threads.h"
-#include "render/rasterise.h"
 #include "render/work_out_pass.h"
 #include "tree/presets.h"
 #include "tree/random.h"

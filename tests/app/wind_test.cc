@@ -7,7 +7,7 @@
 #include "app/sway_clock.h"
 #include "app/tree_menu.h"
 #include "app_fixture.h"
-#include "render/rasterise.h"
+#include "render/qt/image_raster.h"
 #include "tree/random.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include <map>
 
 #include "render/pass_picture.h"
-#include "render/rasterise.h"
+#include "render/qt/image_raster.h"
 #include "support/picture_difference.h"
 #include "tree/random.h"
 #include "tree/tree_drawing.h"

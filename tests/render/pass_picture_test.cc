@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "render/rasterise.h"
+#include "render/qt/image_raster.h"
 #include "render/svg_canvas.h"
 #include "tree/presets.h"
 #include "tree/random.h"

@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "render/qt/image_raster.h"
 #include "render/raster_threads.h"
 #include "render/sway_frame.h"
 #include "support/picture_difference.h"

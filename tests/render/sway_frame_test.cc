@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "render/leaf_sprites.h"
+#include "render/qt/image_raster.h"
+#include "render/raster_context.h"
 #include "render/raster_threads.h"
-#include "render/rasterise.h"
 #include "render/work_out_pass.h"
 #include "tree/presets.h"
 #include "tree/random.h"
@@ -166,28 +166,29 @@ TEST(SwayFrame, ConsecutiveFramesOfTheHeavyTreeMoveLittle) {
     EXPECT_GT(widest, 5.0);
 }
 
-// The wind draws no random number: the generator goes on as if there had been none.
-// A still picture's leaves are stamped from sprites, and sprites run out after many thousands;
-// a frame's leaves need new ones in nearly every frame. Frames keep theirs apart, so a still
-// picture drawn after the tree swayed finds the room and the pixels it had before.
+// A frame's leaves take places within a pixel that still pictures never do, and need new
+// sprites in nearly every frame. Frames keep theirs apart, so a still picture drawn after the
+// tree swayed finds the sprites it had before.
 TEST(SwayFrame, FramesLeaveTheStillPicturesSpritesAlone) {
     const PassPicture still = WorkedOut(Trees()[0]);
-    ParallelFor(1, [&](int) {});  // the rasteriser's threads exist before any picture
-    const QImage before = Rasterise(still);
-    const size_t kept = LeafSprites::ThisThreads().size();
-    PassPicture frame;
+    RasterContext context;
     RasterOptions options;
+    options.context = &context;
+    const QImage before = Rasterise(still, options);
+    const size_t kept = context.stillSprites.Count();
+    PassPicture frame;
     options.moving = true;
-    options.bands = 1;  // on this thread, whose sprites are counted
     for (int k = 0; k < 12; ++k) {
-        SwayFrame(still, 2, k / 12.0, frame);
+        SwayFrame(still, 2, k / 12.0, frame, &context);
         Rasterise(frame, options);
     }
-    EXPECT_GT(LeafSprites::ThisThreads(true).size(), 0u);
-    EXPECT_EQ(LeafSprites::ThisThreads().size(), kept);
-    EXPECT_EQ(Rasterise(still), before);
+    EXPECT_GT(context.frameSprites.Count(), 0u);
+    EXPECT_EQ(context.stillSprites.Count(), kept);
+    options.moving = false;
+    EXPECT_EQ(Rasterise(still, options), before);
 }
 
+// The wind draws no random number: the generator goes on as if there had been none.
 TEST(SwayFrame, TheGeneratorGoesOnAsWithoutWind) {
     const Tree tree = Trees()[1];
     SetRandomState(99);

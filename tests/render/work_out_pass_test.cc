@@ -129,7 +129,7 @@ TEST_P(PassInPieces, IsThePassTheEngineDrawsOnOneThread) {
         PieceDrawing drawing(recipe, piece);
         for (const PassPiece& p : plan.pieces) {
             piece.Target(redrawn, p.firstOperation, p.operations, p.firstElement, p.elements);
-            drawing.Draw(plan, p);
+            drawing.Draw(p);
             EXPECT_TRUE(piece.Filled()) << forks << " forks a piece, at " << p.firstOperation;
         }
         EXPECT_TRUE(redrawn == one.picture()) << forks << " forks a piece";
@@ -184,7 +184,9 @@ TEST(PassPlan, CountsWhatThePassDraws) {
     EXPECT_EQ(plan.operations, recorder.picture().operations.size());
     EXPECT_EQ(plan.elements, recorder.picture().elements.size());
     EXPECT_EQ(plan.endState, RandomState());
-    EXPECT_LE(plan.forks.size(), static_cast<size_t>(BranchStepBound(p)) + 1);
+    size_t forks = 0;
+    for (const PassPiece& piece : plan.pieces) forks += piece.forks.size();
+    EXPECT_LE(forks, static_cast<size_t>(BranchStepBound(p)) + 1);
     // The pieces follow one another without a gap.
     uint64_t next = 0;
     for (const PassPiece& piece : plan.pieces) {

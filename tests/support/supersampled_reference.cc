@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "render/operation_painting.h"
+#include "render/qt/operation_painting.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <QImage>
 
 #include "render/pass_picture.h"
-#include "render/rasterise.h"
+#include "render/qt/image_raster.h"
 
 /// The picture at options.scale (and background), drawn by QPainter at `factor` times that and
 /// averaged over each factor x factor block of pixels (premultiplied channels, rounded).

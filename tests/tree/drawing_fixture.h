@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "render/recording_canvas.h"
+#include "support/recording_canvas.h"
 #include "tree/random.h"
 #include "tree/tree_drawing.h"
 

@@ -102,19 +102,14 @@ TEST_F(DrawingTest, SeededPassesRepeatAndUnseededOnesDiffer) {
 
 namespace {
 /// Counts strokes and leaves and sums their coordinates, for trees too large to record.
-class CountingCanvas : public Canvas {
+class CountingCanvas : public NullCanvas {
 public:
-    void SetSize(int, int) override {}
-    void Clear(uint32_t) override {}
-    bool BeginScene() override { return true; }
-    void EndScene() override {}
     void DrawPath(const Path& path, float) override {
         ++paths;
         deepest = std::max(deepest, depth);
         for (const Path::Element& e : path.elements) sum += e.points[0].X * 3 + e.points[0].Y;
     }
     void FillEllipse(const RectF&, float) override { ++leaves; }
-    void DrawEllipse(const RectF&, float) override {}
     long paths = 0;
     long leaves = 0;
     int32_t deepest = 0;

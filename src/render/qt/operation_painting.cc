@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "render/operation_painting.h"
+#include "render/qt/operation_painting.h"
 
 QColor OperationColour(const DrawOperation& op) {
     QColor c = QColor::fromRgba(op.color);

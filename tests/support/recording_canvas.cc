@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "render/recording_canvas.h"
+#include "support/recording_canvas.h"
 
 #include <algorithm>
 
