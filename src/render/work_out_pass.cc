@@ -138,7 +138,7 @@ private:
     std::deque<PassPiece> waiting;  ///< planned, not yet taken
     PassPicture* picture = nullptr;
     uint64_t fitOperations = 0, fitElements = 0;
-    int drawing = 0;  ///< pieces taken and not yet drawn
+    int drawing = 0;   ///< pieces taken and not yet drawn
     size_t early = 0;  ///< pieces taken before the lists were made as long as the pass
     bool planning = true, sized = false, mismatch = false;
     Ending ending = Ending::None;
@@ -211,8 +211,8 @@ bool DrawWhole(const PassRecipe& recipe, PictureRecorder& recorder) {
 /// Plans the pass on one thread while every thread, the planner's too once it is done, draws
 /// the pieces planned so far. Returns how it ended; on a mismatch the picture is not the pass.
 Ending WorkOutInPieces(const PassRecipe& recipe, PictureRecorder& recorder, PassPlan& plan,
-                       const std::atomic<bool>* stop, std::atomic<int64_t>* strokes,
-                       bool& mismatch, size_t& drawnWhilePlanning) {
+                       const std::atomic<bool>* stop, std::atomic<int64_t>* strokes, bool& mismatch,
+                       size_t& drawnWhilePlanning) {
     recorder.fillColor = recipe.fillColor;
     StartCanvas start;
     StartPicture(start, recipe.window);

@@ -2,7 +2,6 @@
 // The drawing pass: everything from a blank bitmap to the finished tree.
 #include <climits>
 
-#include "tree/random.h"
 #include "tree/round.h"
 #include "tree/tree_drawing.h"
 
@@ -54,13 +53,5 @@ void DrawWholeTree(const TreeParameters& params, const ApplicationSettings& sett
     // A level count from the store or a slot can be far beyond what the panel allows; the pass
     // draws that very tree, cut after the most levels it can finish quickly.
     TreeDrawing drawing(params, settings, canvas, window);
-    canvas.BeginScene();
-    drawing.DrawWindingBranch(TrunkOf(params, window), 0);
-    canvas.EndScene();
-
-    bool dirLeft = true;
-    if (params.BWVar || params.BLVar) dirLeft = Random(100) % 2 == 0;
-
-    // The first fork grows from the trunk, the pass's first stroke.
-    drawing.DrawBranch(FirstForkOf(params, window), params.NB - 1, dirLeft, 1, 0);
+    drawing.DrawTree();
 }
