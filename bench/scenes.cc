@@ -27,6 +27,12 @@ Scene TwelveLevelsFullHdScene() {
     return s;
 }
 
+Scene HeavyTreeScene() {
+    Scene s = TwelveLevelsFullHdScene();
+    s.seed = 3;
+    return s;
+}
+
 Scene VastLeavesScene() {
     Scene s{TreeParameters{}, {}, WindowGeometry::AtCreation(800, 600)};
     s.params.NB = 14;

@@ -27,6 +27,9 @@ Scene PresetDTwelveLevelsScene();
 /// Twelve levels of two branches with leaves and winding, in a window whose picture is
 /// 1920 x 1080: the largest two-branch tree the default level limit lets the panel reach.
 Scene TwelveLevelsFullHdScene();
+/// The same tree from seed 3: the heavy tree the renderer's end-to-end benchmarks draw
+/// (render_end_to_end_bench.cc), whose pass and plain replay are measured beside them.
+Scene HeavyTreeScene();
 /// Fourteen levels of two short branches, each of the 16,384 tips carrying a translucent leaf of
 /// the largest size a recipe can ask for: every leaf covers the whole 796 x 402 picture.
 Scene VastLeavesScene();

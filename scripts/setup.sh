@@ -20,17 +20,21 @@ run_packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-image-formats-plugins libgl-dev
     qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
-    libgif-dev libimagequant-dev libtiff-dev zlib1g-dev fonts-noto-cjk
+    libgif-dev libimagequant-dev libpng-dev libtiff-dev zlib1g-dev fonts-noto-cjk
 )
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-image-formats-plugins qt6-svg-dev libgl-dev
     qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
-    libgif-dev libimagequant-dev libtiff-dev zlib1g-dev
+    libgif-dev libimagequant-dev libpng-dev libtiff-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool x11-utils imagemagick fonts-noto-cjk openbox
     desktop-file-utils appstream man-db poppler-utils gifsicle
+    # The web page (scripts/web.sh) and its tests in headless Chromium (tests/web).
+    emscripten libfmt-dev chromium nodejs python3
 )
+# npm comes with some builds of node; Debian's own package only where there is none.
+if [ "$mode" = test ] && ! command -v npm >/dev/null; then packages+=(npm); fi
 if [ "$mode" = run ]; then packages=("${run_packages[@]}"); fi
 
 mkdir -p build
@@ -102,3 +106,17 @@ ninja -C build --quiet "${targets[@]}" >"$log" 2>&1 || {
     exit 1
 }
 touch "$built"
+
+# What the page's tests drive Chromium with, as package-lock.json pins it.
+if [ "$mode" = test ]; then
+    lock=tests/web/package-lock.json
+    if ! cmp -s "$lock" tests/web/node_modules/.installed-lock 2>/dev/null; then
+        echo "Installing the page tests' npm packages"
+        (cd tests/web && npm ci --no-audit --no-fund) >"$log" 2>&1 || {
+            echo "scripts/setup.sh: npm ci in tests/web failed; the full log is $log:" >&2
+            tail -n 5 "$log" >&2
+            exit 1
+        }
+        cp "$lock" tests/web/node_modules/.installed-lock
+    fi
+fi

@@ -259,6 +259,45 @@ What was saved before is kept as it was.</translation>
     </message>
 </context>
 <context>
+    <name>SylvanorPage</name>
+    <message>
+        <source>表示の言語</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>木の絵</source>
+        <translation>The tree picture</translation>
+    </message>
+    <message>
+        <source>枝の段数</source>
+        <translation>Levels</translation>
+    </message>
+    <message>
+        <source>描いています</source>
+        <translation>Drawing</translation>
+    </message>
+    <message>
+        <source>画像の形式</source>
+        <translation>Picture format</translation>
+    </message>
+    <message>
+        <source>Sylvanor で保存した画像をここにドロップすると、その木を開きます</source>
+        <translation>Drop a picture saved by Sylvanor here to open its tree</translation>
+    </message>
+    <message>
+        <source>Sylvanor について</source>
+        <translation>About Sylvanor</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>%1 番の木</source>
+        <translation>Tree %1</translation>
+    </message>
+</context>
+<context>
     <name>TForm1</name>
     <message>
         <source>Sylvanor for MacOSX</source>

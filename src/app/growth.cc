@@ -10,7 +10,7 @@
 #include "app/main_window.h"
 #include "app/restored_geometry.h"
 #include "app/tree_image.h"
-#include "tree/round.h"
+#include "tree/extended.h"
 
 void TForm1::CornerButtonDrawClick() {
     // Three branches grow as 3^levels and have a lower limit. A count above the limit (from a
@@ -70,7 +70,8 @@ void TForm1::FormResize() {
 
 void TForm1::LayOut() {
     const int ph = Panel2->height();
-    Panel2->move(static_cast<int>(Round((width() - Panel2->width()) / 2.0L)), height() - ph - 4);
+    Panel2->move(static_cast<int>(Round(Extended(width() - Panel2->width()) / 2)),
+                 height() - ph - 4);
     Image1->resize(width(), height() - ph - 8);
     busyBar->setGeometry(0, Image1->height(), width(), 3);
     cutNote->Place();

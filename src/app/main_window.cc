@@ -30,7 +30,7 @@
 #include "app/value_box_text.h"
 #include "store/settings_store.h"
 #include "store/startup_state.h"
-#include "tree/round.h"
+#include "tree/extended.h"
 #include "tree/tree_drawing.h"
 
 TForm1* Form1 = nullptr;
@@ -87,7 +87,7 @@ void TForm1::FormCreate() {
     // The first layout follows the outer size; from here on FormResize keeps it in step.
     const int W = OuterWidth();
     const int H = OuterHeight();
-    Panel2->move(static_cast<int>(Round((W - Panel2->width()) / 2.0L)), H - 191);
+    Panel2->move(static_cast<int>(Round(Extended(W - Panel2->width()) / 2)), H - 191);
     Image1->resize(W, static_cast<int>(PictureSizeForWindow({W, H}).height));
 
     SetController();

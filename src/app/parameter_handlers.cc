@@ -9,8 +9,8 @@
 #include "app/main_window.h"
 #include "app/track_bar.h"
 #include "app/value_box_text.h"
+#include "tree/extended.h"
 #include "tree/presets.h"
-#include "tree/round.h"
 
 void TForm1::BarMoved(TrackBar* bar) {
     // The member takes the bar's position (a whole member the nearest integer, halves to even;

@@ -2,9 +2,8 @@
 #include "app/track_bar.h"
 
 #include <QSignalBlocker>
-#include <cmath>
 
-#include "tree/round.h"
+#include "tree/extended.h"
 
 TrackBar::TrackBar(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
     position_ = value();
@@ -18,8 +17,8 @@ TrackBar::TrackBar(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
     connect(this, &QSlider::rangeChanged, this, [this] { setPosition(position_); });
 }
 
-void TrackBar::setPosition(long double p) {
-    if (std::isnan(p) || p < minimum()) p = minimum();
+void TrackBar::setPosition(Extended p) {
+    if (IsNaN(p) || p < minimum()) p = minimum();
     if (p > maximum()) p = maximum();
     if (p == position_) return;
     position_ = p;

@@ -8,21 +8,23 @@
 
 #include <QSlider>
 
+#include "tree/extended.h"
+
 class TrackBar : public QSlider {
     Q_OBJECT
 public:
     explicit TrackBar(QWidget* parent = nullptr);
 
     /// The exact position; the handle shows it rounded.
-    long double position() const { return position_; }
+    Extended position() const { return position_; }
     /// Moves the bar to `p`, held to the range (not-a-number counts as the low end); raises
     /// positionChanged only when the position changes.
-    void setPosition(long double p);
+    void setPosition(Extended p);
 
 signals:
     /// The position changed: moved by the user, by setValue or by setPosition.
     void positionChanged();
 
 private:
-    long double position_ = 0;
+    Extended position_ = 0;
 };

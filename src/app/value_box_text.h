@@ -12,4 +12,4 @@ QString MemberBoxText(const MemberInfo& member, const TreeParameters& params);
 
 /// The text for a bar's position, as its handler shows it: the position rounded (halves to
 /// even) to a whole member, or, for the rate, to tenths of a percent.
-QString PositionBoxText(const MemberInfo& member, long double position);
+QString PositionBoxText(const MemberInfo& member, Extended position);

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "cli/in_order_worker.h"
 #include "export/pdf_writer.h"
 #include "render/qt/image_raster.h"
 #include "render/svg_canvas.h"
@@ -89,28 +90,43 @@ QImage RasteriseSheet(const SeededPicture& draw, uint32_t firstSeed, const Sheet
     const QFont font = LabelFont(layout.scale);
     QPainter painter;
     QSize cell;
-    PassPicture picture;
     QImage tree;
+    // Cell i + 1 is worked out here while cell i is rasterised and laid on the sheet by the
+    // worker, which alone touches the sheet, its painter and `tree`.
+    PassPicture pictures[2];
+    InOrderWorker worker;
+    const QString noMemory = QStringLiteral("no memory");
     for (int i = 0; i < layout.columns * layout.rows; ++i) {
         const uint32_t seed = SeedOf(firstSeed, i);
+        PassPicture& picture = pictures[i % 2];
         draw(seed, picture);
-        RasteriseInto(picture, At(layout.scale, layout.background), tree);
-        if (tree.isNull()) return QImage();
-        if (sheet.isNull()) {
-            cell = tree.size();
-            sheet = QImage(cell.width() * layout.columns, cell.height() * layout.rows,
-                           QImage::Format_ARGB32_Premultiplied);
-            if (sheet.isNull()) return QImage();
-            sheet.fill(Qt::transparent);
-            painter.begin(&sheet);
-            painter.setFont(font);
-        }
-        const QPoint corner = CellCorner(i, layout, cell);
-        painter.drawImage(corner, tree);
-        PaintLabel(painter, corner, SeedLabel(seed), layout.scale);
+        const bool handed = worker.Hand([&, i, seed] {
+            RasteriseInto(picture, At(layout.scale, layout.background), tree);
+            if (tree.isNull()) return noMemory;
+            if (sheet.isNull()) {
+                cell = tree.size();
+                sheet = QImage(cell.width() * layout.columns, cell.height() * layout.rows,
+                               QImage::Format_ARGB32_Premultiplied);
+                if (sheet.isNull()) return noMemory;
+                sheet.fill(Qt::transparent);
+                painter.begin(&sheet);
+                painter.setFont(font);
+            }
+            const QPoint corner = CellCorner(i, layout, cell);
+            painter.drawImage(corner, tree);
+            PaintLabel(painter, corner, SeedLabel(seed), layout.scale);
+            return QString();
+        });
+        if (!handed) break;
     }
-    PaintRules(painter, cell, layout, sheet.size());
-    painter.end();
+    worker.Hand([&] {
+        if (painter.isActive()) {
+            PaintRules(painter, cell, layout, sheet.size());
+            painter.end();
+        }
+        return QString();
+    });
+    if (!worker.Finish().isEmpty()) return QImage();
     return sheet;
 }
 

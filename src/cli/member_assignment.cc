@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "store/colour_text.h"
+#include "tree/extended_text.h"
 
 namespace {
 
@@ -34,12 +35,12 @@ struct Assign {
             return "\"" + value + "\" is not 0, 1, true or false";
         return {};
     }
-    QString operator()(long double& member) const {
+    QString operator()(Extended& member) const {
         const QByteArray text = value.trimmed().toLatin1();
-        char* end = nullptr;
-        const long double v = std::strtold(text.constData(), &end);
+        const char* end = nullptr;
+        const Extended v = ReadExtended(text.constData(), &end);
         if (text.isEmpty() || *end != '\0') return "\"" + value + "\" is not a number";
-        if (!std::isfinite(v)) return value + " is not a finite number";
+        if (!IsFinite(v)) return value + " is not a finite number";
         member = v;
         return {};
     }
@@ -57,7 +58,7 @@ struct Assign {
 struct ValueText {
     QString operator()(int32_t v) const { return QString::number(v); }
     QString operator()(bool v) const { return v ? QStringLiteral("1") : QStringLiteral("0"); }
-    QString operator()(long double v) const { return QString::number(static_cast<double>(v)); }
+    QString operator()(Extended v) const { return QString::number(static_cast<double>(v)); }
     QString operator()(Colour v) const { return ColourText(argbOf(v)); }
 };
 

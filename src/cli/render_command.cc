@@ -5,11 +5,14 @@
 #include <QByteArrayView>
 #include <QFileInfo>
 #include <cmath>
+#include <functional>
 #include <new>
 
 #include "cli/contact_sheet.h"
+#include "cli/frames_ahead.h"
 #include "cli/growth_frames.h"
 #include "cli/help_text.h"
+#include "cli/in_order_worker.h"
 #include "cli/member_assignment.h"
 #include "cli/output_names.h"
 #include "cli/picture_limits.h"
@@ -198,16 +201,25 @@ public:
         recorder.fillColor = tree.fill;
         ProgressLine progress(io.err, io.errIsTerminal && !o.quiet, o.count);
         progressLine = &progress;
+        // Tree i is worked out while tree i - 1 is rasterised, encoded and written; the pass of
+        // tree i - 2, written by then, lends its memory to tree i.
+        DrawnPass passes[2];
+        InOrderWorker writer;
         for (int i = 1; i <= o.count; ++i) {
             const QString name = o.toStandardOutput() ? o.output : OutputName(o.output, i, o.count);
-            DrawnPass pass = Draw(tree, o, recorder);
-            const QString problem = Single(pass, name);
+            DrawnPass& pass = passes[i % 2];
             recorder.Recycle(std::move(pass.picture));
-            if (!problem.isEmpty()) {
-                progress.Clear();
-                return Finish(problem);
-            }
-            progress.Update(i);
+            pass = Draw(tree, o, recorder);
+            if (!writer.Hand([this, &pass, name, i, &progress] {
+                    const QString problem = Single(pass, name);
+                    if (problem.isEmpty()) progress.Update(i);
+                    return problem;
+                }))
+                break;
+        }
+        if (const QString problem = writer.Finish(); !problem.isEmpty()) {
+            progress.Clear();
+            return Finish(problem);
         }
         return kWritten;
     }
@@ -257,18 +269,18 @@ private:
         const int levels = LevelCount(whole);
         bool outOfMemory = false;
         PassPicture part;  // one frame's levels, its memory reused from frame to frame
-        const GifFrameSource frame = [&](int k) {
+        FramesAhead frame(levels, [&](int k) {
             if (k + 1 < levels) UpToLevel(whole, k, part);
             QImage image = Rasterise(k + 1 == levels ? whole : part, RasterFor(o));
             if (image.isNull()) outOfMemory = true;
             return image;
-        };
+        });
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         // The whole tree's recipe goes with it: the last frame is that tree.
         const QString reason =
-            WriteGifAnimation(levels, frame, (o.delayMs + 5) / 10, buffer,
+            WriteGifAnimation(levels, std::ref(frame), (o.delayMs + 5) / 10, buffer,
                               QByteArray::fromStdString(RecipeText(pass.recipe)));
         if (outOfMemory) {
             const QSize size = RasterSize(whole, o.scale);
@@ -297,11 +309,13 @@ private:
         raster.moving = o.wind != 0;
         PictureOptions picture = PictureFor(o);
         picture.moving = raster.moving;
-        auto pixelsOf = [&](int k) {
+        // Frames made one ahead of the encoder, on the worker's thread; only there is `frame`
+        // touched.
+        FramesAhead pixelsOf(o.sheetColumns ? o.sheetColumns * o.sheetRows : o.frames, [&](int k) {
             QImage image = Rasterise(frameAt(k), raster);
             if (image.isNull()) outOfMemory = true;
             return image;
-        };
+        });
         auto noMemory = [&](const QString& name, bool sheet) {
             const QSize size = RasterSize(pass.picture, o.scale);
             return NoMemory(name, qint64(size.width()) * (sheet ? o.sheetColumns : 1),
@@ -310,7 +324,7 @@ private:
 
         if (o.sheetColumns) {
             const QString name = OutputName(o.output, 1, 1);
-            const QImage sheet = SpriteSheet(o.sheetColumns, o.sheetRows, pixelsOf);
+            const QImage sheet = SpriteSheet(o.sheetColumns, o.sheetRows, std::ref(pixelsOf));
             if (sheet.isNull()) return noMemory(name, true);
             return Encoded(sheet, name, QString::fromUtf8(recipe));
         }
@@ -320,28 +334,35 @@ private:
             QBuffer buffer(&bytes);
             buffer.open(QIODevice::WriteOnly);
             const int delay = static_cast<int>(std::lround(100 / o.fps));
-            const QString reason = WriteGifAnimation(o.frames, pixelsOf, delay, buffer, recipe);
+            const QString reason =
+                WriteGifAnimation(o.frames, std::ref(pixelsOf), delay, buffer, recipe);
             if (outOfMemory) return noMemory(name, false);
             if (!reason.isEmpty())
                 return QStringLiteral("Cannot save \"%1\": %2").arg(name, reason);
             return Deliver(bytes, name);
         }
         ProgressLine progress(io.err, io.errIsTerminal && !o.quiet, o.frames);
+        // Frame k is moved while frame k - 1 is rasterised, encoded and written.
+        PassPicture moved[2];
+        InOrderWorker writer;
         for (int k = 0; k < o.frames; ++k) {
             const QString name = OutputName(o.output, k + 1, o.frames);
-            QByteArray bytes;
-            if (const QString reason = EncodePicture(frameAt(k), &pass.recipe, picture, bytes);
-                !reason.isEmpty()) {
-                progress.Clear();
-                return QStringLiteral("Cannot save \"%1\": %2").arg(name, reason);
-            }
-            if (const QString problem = Deliver(bytes, name); !problem.isEmpty()) {
-                progress.Clear();
-                return problem;
-            }
-            progress.Update(k + 1);
+            PassPicture& moving = moved[k % 2];
+            SwayFrame(pass.picture, o.wind, static_cast<double>(k) / o.frames, moving);
+            if (!writer.Hand([this, &moving, &pass, &picture, name, k, &progress] {
+                    QByteArray bytes;
+                    if (const QString reason = EncodePicture(moving, &pass.recipe, picture, bytes);
+                        !reason.isEmpty())
+                        return QStringLiteral("Cannot save \"%1\": %2").arg(name, reason);
+                    const QString problem = Deliver(bytes, name);
+                    if (problem.isEmpty()) progress.Update(k + 1);
+                    return problem;
+                }))
+                break;
         }
-        return QString();
+        const QString problem = writer.Finish();
+        if (!problem.isEmpty()) progress.Clear();
+        return problem;
     }
 
     QString Encoded(const QImage& image, const QString& name, const QString& recipe = {}) {

@@ -11,12 +11,15 @@
 #include "export/gif_writer.h"
 #include "export/on_white.h"
 #include "export/picture_recipe.h"
+#include "export/pixel_rows.h"
 #include "export/tiff_description.h"
 
 namespace {
 
 /// What EncodeWithQt says when the picture could not be copied for the encoder.
 constexpr char kNoMemoryToPrepare[] = "not enough memory to prepare the picture";
+/// What EncodeWithQt says when Qt has no writer for the format (its plugin is not installed).
+constexpr char kNoQtWriter[] = "Qt has no writer for this format";
 
 FileFailure Failure(FileFailureKind kind, const QString& detail = QString()) {
     FileFailure failure;
@@ -34,6 +37,7 @@ FileFailure NoMemory(const QImage& image) {
 
 bool IsOpaque(const QImage& image) {
     if (!image.hasAlphaChannel()) return true;
+    if (const PixelRows rows = RowsOf(image); !rows.IsEmpty()) return AllOpaque(rows);
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < argb.height(); ++y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
@@ -48,8 +52,17 @@ bool IsOpaque(const QImage& image) {
 /// alpha. A translucent one keeps its alpha where the format holds it (PNG, TIFF) and is
 /// drawn on white for the others, rather than letting premultiplied colours turn dark.
 QImage ForEncoder(const QImage& image, bool keepsAlpha) {
-    if (keepsAlpha && !IsOpaque(image)) return image;
-    return image.hasAlphaChannel() ? OnWhite(image) : image;
+    const bool opaque = IsOpaque(image);
+    if (keepsAlpha && !opaque) return image;
+    if (!image.hasAlphaChannel()) return image;
+    // Opaque premultiplied pixels are those of RGB32 as they lie: the encoder reads them where
+    // they are, instead of a copy drawn on white. Like that copy, the view states no resolution
+    // of its own. It is not made read-only, which would have the recipe's setText copy it whole;
+    // nothing writes to its pixels.
+    if (opaque && image.format() == QImage::Format_ARGB32_Premultiplied)
+        return QImage(const_cast<uchar*>(image.constBits()), image.width(), image.height(),
+                      image.bytesPerLine(), QImage::Format_RGB32);
+    return OnWhite(image);
 }
 
 std::optional<FileFailure> Encode(const QImage& image, const ImageEncoding& encoding,
@@ -57,15 +70,13 @@ std::optional<FileFailure> Encode(const QImage& image, const ImageEncoding& enco
     if (image.isNull()) return Failure(FileFailureKind::EmptyPicture);
     const PictureFormat* format = FormatNamed(encoding.format);
     if (!format || !format->writeImage) return Failure(FileFailureKind::NoEncoder, encoding.format);
-    const QByteArray qtFormat = encoding.format.toLatin1();
-    if (encoding.format != QLatin1String("gif") &&
-        !QImageWriter::supportedImageFormats().contains(qtFormat))
-        return Failure(FileFailureKind::NoEncoder, encoding.format);
     // The encoders' own reasons are English words for the renderer; the window says only which
     // format could not be made.
     const QString reason = format->writeImage(image, encoding, encoded);
     if (reason.isEmpty()) return std::nullopt;
     if (reason == QLatin1String(kNoMemoryToPrepare)) return NoMemory(image);
+    if (reason == QLatin1String(kNoQtWriter))
+        return Failure(FileFailureKind::NoEncoder, encoding.format);
     return Failure(FileFailureKind::EncoderFailed, reason);
 }
 
@@ -78,6 +89,10 @@ QString ImageFormatForFile(const QString& path) {
 
 QString EncodeWithQt(const QImage& image, const ImageEncoding& encoding, bool keepsAlpha,
                      bool textInImage, QByteArray& encoded) {
+    // Asked only here: the question loads every image plugin Qt has, which costs a picture that
+    // Qt does not write a good part of its time.
+    if (!QImageWriter::supportedImageFormats().contains(encoding.format.toLatin1()))
+        return QLatin1String(kNoQtWriter);
     // The encoders write into memory first: some of them seek back to patch headers, and a
     // finished picture in memory is written to its file in one go that reports every failure.
     QBuffer buffer(&encoded);

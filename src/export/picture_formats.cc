@@ -5,10 +5,13 @@
 #include <QFileInfo>
 
 #include "export/bmp_gap.h"
+#include "export/bmp_writer.h"
 #include "export/gif_writer.h"
 #include "export/image_file_writer.h"
 #include "export/pdf_writer.h"
+#include "export/picture_recipe.h"
 #include "export/png_text.h"
+#include "export/png_writer.h"
 #include "export/recipe_readers.h"
 #include "export/tiff_description.h"
 #include "render/svg_canvas.h"
@@ -67,7 +70,10 @@ std::vector<PictureFormat> MakeFormats() {
     png.keepsTransparency = true;
     png.recipePlace = "a zTXt chunk under the key Sylvanor-Recipe";
     png.writeImage = [](const QImage& image, const ImageEncoding& e, QByteArray& bytes) {
-        return EncodeWithQt(image, e, true, true, bytes);
+        // Pictures come from the rasteriser; anything else Qt's writer takes as it is.
+        const PixelRows rows = RowsOf(image);
+        if (rows.IsEmpty()) return EncodeWithQt(image, e, true, true, bytes);
+        return EncodePng(rows, kRecipeKey, e.recipe, bytes);
     };
     png.recognises = [](const QByteArray& b) {
         return b.startsWith(QByteArrayView(kPngSignature, sizeof kPngSignature - 1));
@@ -80,6 +86,12 @@ std::vector<PictureFormat> MakeFormats() {
     bmp.extensions = {QStringLiteral("bmp")};
     bmp.recipePlace = "the gap between its headers and its pixels";
     bmp.writeImage = [](const QImage& image, const ImageEncoding& e, QByteArray& bytes) {
+        // An opaque picture is written straight from its rows, its recipe in place at once.
+        if (const PixelRows rows = RowsOf(image); !rows.IsEmpty() && AllOpaque(rows)) {
+            bytes = OpaqueBmp(rows, e.recipe.toUtf8());
+            return bytes.isEmpty() ? QStringLiteral("the picture is too large for a BMP file")
+                                   : QString();
+        }
         if (QString reason = EncodeWithQt(image, e, false, false, bytes); !reason.isEmpty())
             return reason;
         if (!e.recipe.isEmpty()) bytes = WithGapText(bytes, e.recipe.toUtf8());

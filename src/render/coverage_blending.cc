@@ -3,7 +3,15 @@
 
 #include <algorithm>
 
-#if defined(__SSE2__)
+// The four-pixel paths and the one-pixel twins give the same pixels; SYLVANOR_SCALAR_PIXELS
+// takes the twins alone on x86-64 too, as machines without SSE2 do, to compare whole pictures.
+#if defined(__SSE2__) && !defined(SYLVANOR_SCALAR_PIXELS)
+#define SYLVANOR_SSE2_PIXELS 1
+#else
+#define SYLVANOR_SSE2_PIXELS 0
+#endif
+
+#if SYLVANOR_SSE2_PIXELS
 #include <emmintrin.h>
 #endif
 
@@ -25,7 +33,7 @@ inline uint32_t Over(uint32_t source, uint32_t pixel) {
     return source + ByteMul(pixel, 255 - (source >> 24));
 }
 
-#if defined(__SSE2__)
+#if SYLVANOR_SSE2_PIXELS
 // Four pixels at a time, each channel in a 16-bit lane: the same products and the same rounding
 // as ByteMul.
 
@@ -83,7 +91,7 @@ uint32_t PremultipliedColour(uint32_t argb, float opacity) {
 
 void BlendSpan(uint32_t* pixels, const uint8_t* coverage, int count, uint32_t colour) {
     int i = 0;
-#if defined(__SSE2__)
+#if SYLVANOR_SSE2_PIXELS
     const __m128i zero = _mm_setzero_si128();
     const __m128i colour16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(colour)), zero);
     for (; i + 4 <= count; i += 4) {
@@ -107,7 +115,7 @@ void BlendSpan(uint32_t* pixels, const uint8_t* coverage, int count, uint32_t co
 
 void BlendColour(uint32_t* pixels, int count, uint32_t colour) {
     int i = 0;
-#if defined(__SSE2__)
+#if SYLVANOR_SSE2_PIXELS
     const __m128i source = _mm_set1_epi32(static_cast<int>(colour));
     for (; i + 4 <= count; i += 4) {
         __m128i* at = reinterpret_cast<__m128i*>(pixels + i);
@@ -119,7 +127,7 @@ void BlendColour(uint32_t* pixels, int count, uint32_t colour) {
 
 void BlendPixels(uint32_t* pixels, const uint32_t* source, int count) {
     int i = 0;
-#if defined(__SSE2__)
+#if SYLVANOR_SSE2_PIXELS
     for (; i + 4 <= count; i += 4) {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, _mm_setzero_si128())) == 0xFFFF) continue;

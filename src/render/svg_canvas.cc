@@ -1,23 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "render/svg_canvas.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
-std::string ShortestFloatText(float value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
-
 namespace {
 
-std::string DoubleText(double value) {
-    char buffer[40];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
+std::string DoubleText(double value) { return ShortestDoubleText(value); }
 
 std::string Rgb(uint32_t argb) {
     char text[8];

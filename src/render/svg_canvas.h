@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tree/canvas.h"
+#include "tree/number_text.h"  // ShortestFloatText, which the document's numbers are
 
 class SvgCanvas : public Canvas {
 public:
@@ -30,6 +31,3 @@ private:
     int height = 0;
     std::string body;
 };
-
-/// The shortest text that reads back as the same 32-bit float ("400.5", "-3", "1e+30").
-std::string ShortestFloatText(float value);

@@ -70,8 +70,8 @@ StartupState ReadStartupState(SettingsStore& store) {
     const ApplicationSettings defaults;
     const TreeParameters none;
     for (const MemberInfo* member : AppearanceOrder()) {
-        const Colour fallback =
-            WithMember(*member, none, defaults, [](const auto& value) -> Colour { return value; });
+        const Colour fallback = WithMember(
+            *member, none, defaults, [](const auto& value) { return static_cast<Colour>(value); });
         WithMember(*member, state.params, state.settings, [&](auto& value) {
             using T = std::remove_reference_t<decltype(value)>;
             if constexpr (std::is_same_v<T, int32_t>) {

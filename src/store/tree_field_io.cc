@@ -22,8 +22,8 @@ void ReadTreeField(SettingsStore& store, const QString& key, const MemberInfo& m
             value = store.integerForKey(key);
         } else if constexpr (std::is_same_v<T, bool>) {
             value = store.boolForKey(key);
-        } else if constexpr (std::is_same_v<T, long double>) {
-            value = static_cast<long double>(store.floatForKey(key));
+        } else if constexpr (std::is_same_v<T, Extended>) {
+            value = Extended(store.floatForKey(key));
         }
     });
 }
@@ -37,7 +37,7 @@ void WriteTreeField(SettingsStore& store, const QString& key, const MemberInfo& 
             store.setInteger(value, key);
         } else if constexpr (std::is_same_v<T, bool>) {
             store.setBool(value, key);
-        } else if constexpr (std::is_same_v<T, long double>) {
+        } else if constexpr (std::is_same_v<T, Extended>) {
             store.setFloat(static_cast<float>(value), key);
         }
     });
@@ -46,8 +46,8 @@ void WriteTreeField(SettingsStore& store, const QString& key, const MemberInfo& 
 void ApplyStartupDefault(const MemberInfo& member, TreeParameters& params) {
     static const TreeParameters defaults;
     const ApplicationSettings& none = NoSettings();
-    const long double fallback =
-        WithMember(member, defaults, none, [](const auto& value) -> long double { return value; });
+    const Extended fallback =
+        WithMember(member, defaults, none, [](const auto& value) -> Extended { return value; });
     WithMember(member, params, NoSettings(), [&](auto& value) {
         using T = std::remove_reference_t<decltype(value)>;
         if (value == 0) value = static_cast<T>(fallback);

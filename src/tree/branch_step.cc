@@ -1,20 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One step of the recursion above the trunk: the children of one branch, their strokes, the
 // leaves or flowers of the last level, and the steps of the children.
-#include <cmath>
-
+#include "tree/extended.h"
 #include "tree/extended_math.h"
 #include "tree/pass_plan.h"
 #include "tree/random.h"
-#include "tree/round.h"
 #include "tree/tree_drawing.h"
 
 namespace {
 
 /// A child's tip: the parent's end moved by whole-pixel offsets, stored as 32-bit floats.
 PointF Tip(const RectF& parent, int64_t dx, int64_t dy) {
-    return {static_cast<float>(static_cast<long double>(parent.Right) + dx),
-            static_cast<float>(static_cast<long double>(parent.Bottom) + dy)};
+    return {static_cast<float>(Extended(parent.Right) + dx),
+            static_cast<float>(Extended(parent.Bottom) + dy)};
 }
 
 RectF Segment(const RectF& parent, PointF tip) {
@@ -23,15 +21,13 @@ RectF Segment(const RectF& parent, PointF tip) {
 
 /// The square around (cx, cy) reaching `radius` pixels to every side.
 RectF Square(PointF c, int64_t radius) {
-    return {static_cast<float>(static_cast<long double>(c.X) - radius),
-            static_cast<float>(static_cast<long double>(c.Y) - radius),
-            static_cast<float>(static_cast<long double>(c.X) + radius),
-            static_cast<float>(static_cast<long double>(c.Y) + radius)};
+    return {static_cast<float>(Extended(c.X) - radius), static_cast<float>(Extended(c.Y) - radius),
+            static_cast<float>(Extended(c.X) + radius), static_cast<float>(Extended(c.Y) + radius)};
 }
 
 }  // namespace
 
-long double TreeDrawing::SpreadFactor(int32_t Level) {
+Extended TreeDrawing::SpreadFactor(int32_t Level) {
     if (Level < 0 || Level >= kCachedLevels) return Power(P.GR, Level);
     if (!spreadFactorKnown[Level]) {
         spreadFactor[Level] = Power(P.GR, Level);
@@ -47,27 +43,27 @@ ForkChildren TreeDrawing::Children(const RectF& R, int32_t Num, bool DirLeft, in
     c.hasRight = P.ND != 1 || !DirLeft;
     c.hasMiddle = P.ND == 1 || P.ND == 3;
 
-    const long double x1 = R.Left, y1 = R.Top, x2 = R.Right, y2 = R.Bottom;
-    const long double len = std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1));
-    const long double theta = ArcTan2(y2 - y1, x2 - x1);
-    long double L = len * P.BL / 100;
+    const Extended x1 = R.Left, y1 = R.Top, x2 = R.Right, y2 = R.Bottom;
+    const Extended len = Sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1));
+    const Extended theta = ArcTan2(y2 - y1, x2 - x1);
+    Extended L = len * P.BL / 100;
     if (P.BLVar) L = Round(L * (Random(60) + 970) / 1000);
 
     auto sideDirection = [&](int sign) {
-        long double s = SpreadFactor(Level) * P.BW * kPi / 180;
+        Extended s = SpreadFactor(Level) * P.BW * kPi / 180;
         if (P.BWVar) s = s * (Random(80) + 960) / 1000;
-        long double a = theta + sign * s;
+        Extended a = theta + sign * s;
         if (P.BDir == 1) a = GoUpAngle(a, Num);
         if (P.BDir == 2) a = GoDownAngle(a, Num);
         return a;
     };
-    auto sideTip = [&](long double a) { return Tip(R, Round(L * Cos(a)), Round(L * Sin(a))); };
+    auto sideTip = [&](Extended a) { return Tip(R, Round(L * Cos(a)), Round(L * Sin(a))); };
 
     if (c.hasLeft) c.left = sideTip(sideDirection(-1));
     if (c.hasRight) c.right = sideTip(sideDirection(+1));
     if (c.hasMiddle) {
         // Only a bent middle branch varies, and then its absolute direction is scaled.
-        long double phi = theta;
+        Extended phi = theta;
         if (P.BDir == 1 || P.BDir == 2) {
             if (P.BWVar) phi = phi * (Random(80) + 960) / 1000;
             phi = P.BDir == 1 ? GoUpAngle(phi, Num) : GoDownAngle(phi, Num);
@@ -165,7 +161,7 @@ ForkStrokes TreeDrawing::Fork(const RectF& R, const ForkChildren& fork, int32_t 
         const std::optional<LeafColours> colours = TakeLeafColours();
         int64_t r = 0;
         if constexpr (draws) {
-            r = Round(static_cast<long double>(canvas.stroke.thickness) / 3);
+            r = Round(Extended(canvas.stroke.thickness) / 3);
             if (colours) {
                 canvas.stroke.color = argbOf(colours->outline);
                 canvas.fillColor = argbOf(colours->disc);

@@ -2,7 +2,7 @@
 // The drawing pass: everything from a blank bitmap to the finished tree.
 #include <climits>
 
-#include "tree/round.h"
+#include "tree/extended.h"
 #include "tree/tree_drawing.h"
 
 int32_t DrawnLevelLimit(int32_t ND) { return ND == 3 ? 12 : 19; }
@@ -30,8 +30,8 @@ void StartPicture(Canvas& canvas, const WindowGeometry& window) {
 // The trunk stands on the bitmap's bottom edge (one past its last row), at the window's middle;
 // an odd width puts it, and every branch point above it, on a half pixel.
 RectF TrunkOf(const TreeParameters& params, const WindowGeometry& window) {
-    const long double x = static_cast<long double>(window.width) / 2;
-    const long double base = PictureSizeForWindow({window.width, window.height}).height;
+    const Extended x = Extended(window.width) / 2;
+    const Extended base = PictureSizeForWindow({window.width, window.height}).height;
     return RectF{static_cast<float>(x), static_cast<float>(base), static_cast<float>(x),
                  static_cast<float>(base - params.TL)};
 }
@@ -39,9 +39,10 @@ RectF TrunkOf(const TreeParameters& params, const WindowGeometry& window) {
 // The first fork grows from the upper part of the trunk only: its length scales the first side
 // branches.
 RectF FirstForkOf(const TreeParameters& params, const WindowGeometry& window) {
-    const long double x = static_cast<long double>(window.width) / 2;
-    const long double base = PictureSizeForWindow({window.width, window.height}).height;
-    return RectF{static_cast<float>(x), static_cast<float>(base - Round(0.2L * params.TL)),
+    constexpr Extended kFoot = ExtendedRatio(2, 10);
+    const Extended x = Extended(window.width) / 2;
+    const Extended base = PictureSizeForWindow({window.width, window.height}).height;
+    return RectF{static_cast<float>(x), static_cast<float>(base - Round(kFoot * params.TL)),
                  static_cast<float>(x), static_cast<float>(base - params.TL)};
 }
 

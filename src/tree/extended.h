@@ -97,8 +97,7 @@ constexpr ExtendedBits FromFloat(float v) {
 /// bit set, rounded once to extended as the x87 rounds: to nearest, halves to even, subnormal
 /// below exponent 1, infinite above 0x7FFE. The extra word need only tell whether the rest is
 /// zero, below, at or above one half: 1, 2^63 and 2^63 + 1 stand for any such rest.
-ExtendedBits RoundToExtended(bool negative, int32_t exponent, uint64_t significand,
-                             uint64_t extra);
+ExtendedBits RoundToExtended(bool negative, int32_t exponent, uint64_t significand, uint64_t extra);
 
 uint64_t ToDouble(ExtendedBits x);
 uint32_t ToFloat(ExtendedBits x);
@@ -115,8 +114,9 @@ int32_t TruncateToInt32(ExtendedBits x);
 ///
 /// It converts from every integer, float and double exactly and implicitly, as long double
 /// does, so mixed expressions read and round as they do on long double; conversions out are
-/// explicit (static_cast), with one correct rounding to float and double, and truncation to
-/// int32_t and int64_t giving the processor's integer indefinite for what does not fit.
+/// explicit (static_cast), with one correct rounding to float and double, truncation to
+/// int32_t and int64_t giving the processor's integer indefinite for what does not fit, and
+/// bool as x != 0.
 class SoftExtended {
 public:
     /// +0.
@@ -139,6 +139,9 @@ public:
             return __builtin_bit_cast(double, ToDouble(bits_));
         } else if constexpr (std::is_same_v<T, float>) {
             return __builtin_bit_cast(float, ToFloat(bits_));
+        } else if constexpr (std::is_same_v<T, bool>) {
+            // x != 0, which NaNs are too.
+            return (bits_.signExponent & kExponentMask) != 0 || bits_.significand != 0;
         } else {
             static_assert(
                 std::is_signed_v<T> && std::is_integral_v<T> && (sizeof(T) == 4 || sizeof(T) == 8),
@@ -230,6 +233,40 @@ constexpr Extended ExtendedFromBits(ExtendedBits b) { return LongDoubleFromBits(
 inline Extended Sqrt(Extended x) { return std::sqrt(x); }
 #endif
 
+/// The extended value nearest numerator / denominator (both from 1 to 2^61), halves to even,
+/// worked out when compiling: a decimal constant such as 0.85 written ExtendedRatio(85, 100)
+/// is the very value the literal 0.85L has on x86-64, in every build.
+constexpr Extended ExtendedRatio(uint64_t numerator, uint64_t denominator) {
+    using namespace extended_detail;
+    // Scale so that 1 <= numerator / denominator < 2, then take 64 bits of the quotient.
+    int32_t exponent = kBias;
+    while (numerator < denominator) {
+        numerator <<= 1;
+        --exponent;
+    }
+    while (numerator >= 2 * denominator) {
+        denominator <<= 1;
+        ++exponent;
+    }
+    uint64_t q = 0;
+    for (int i = 0; i < 64; ++i) {
+        q <<= 1;
+        if (numerator >= denominator) {
+            numerator -= denominator;
+            q |= 1;
+        }
+        numerator <<= 1;
+    }
+    // numerator is now twice the remainder: against the denominator it tells the half.
+    if (numerator > denominator || (numerator == denominator && (q & 1))) {
+        if (++q == 0) {
+            q = uint64_t{1} << 63;
+            ++exponent;
+        }
+    }
+    return ExtendedFromBits({q, static_cast<uint16_t>(exponent)});
+}
+
 /// x rounded to the nearest integer, halves to the even neighbour (Round(8.5) = 8, Round(25.5)
 /// = 26). A NaN, an infinity and a value that does not fit give INT64_MIN, the processor's
 /// "integer indefinite". Worked out from the bits, the same on every machine.
@@ -253,3 +290,12 @@ constexpr int64_t RoundBits(ExtendedBits x) {
 }
 
 inline int64_t Round(Extended x) { return RoundBits(BitsOf(x)); }
+
+/// Whether x is a NaN (or not a value the x87 takes): unequal to itself.
+inline bool IsNaN(Extended x) { return !(x == x); }
+
+/// Whether x is neither an infinity nor a NaN.
+inline bool IsFinite(Extended x) {
+    return (BitsOf(x).signExponent & extended_detail::kExponentMask) !=
+           extended_detail::kExponentMask;
+}

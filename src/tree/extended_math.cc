@@ -1,11 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tree/extended_math.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 
 namespace {
+
+// Temporary, until the engine's own sines, cosines, arctangents and powers replace the C
+// library's: the software extended type hands its values to the library as the x87's long
+// double, which has the same bits (so this builds only where long double is the x87's).
+#if SYLVANOR_SOFT_EXTENDED
+long double ToLibrary(Extended x) { return LongDoubleFromBits(BitsOf(x)); }
+Extended FromLibrary(long double x) { return ExtendedFromBits(BitsOf<long double>(x)); }
+#else
+long double ToLibrary(Extended x) { return x; }
+Extended FromLibrary(long double x) { return x; }
+#endif
 
 /// The 80 significant bits of an x87 extended value: significand and sign with exponent.
 struct Bits {
@@ -45,7 +57,7 @@ struct SinCosEntry {
 
 struct ArcTanEntry {
     Bits y{}, x{};
-    long double value = 0;
+    Extended value = 0;
 };
 
 struct Tables {
@@ -60,7 +72,13 @@ Tables& ThisThreadsTables() {
 
 }  // namespace
 
-SineAndCosine SinCos(long double x) {
+Extended Power(Extended base, Extended exponent) {
+    return exponent == 0 ? Extended(1)
+                         : FromLibrary(std::pow(ToLibrary(base), ToLibrary(exponent)));
+}
+
+SineAndCosine SinCos(Extended extended) {
+    const long double x = ToLibrary(extended);
     const Bits key = BitsOf(x);
     SinCosEntry& e = ThisThreadsTables().sinCos[Slot(key, kSinCosBits)];
     if (!(e.key == key)) {
@@ -68,12 +86,13 @@ SineAndCosine SinCos(long double x) {
         long double s, c;
         sincosl(x, &s, &c);
         e.key = key;
-        e.value = {s, c};
+        e.value = {FromLibrary(s), FromLibrary(c)};
     }
     return e.value;
 }
 
-long double ArcTan2(long double y, long double x) {
+Extended ArcTan2(Extended extendedY, Extended extendedX) {
+    const long double y = ToLibrary(extendedY), x = ToLibrary(extendedX);
     const Bits ky = BitsOf(y), kx = BitsOf(x);
     const Bits mixed{ky.significand ^ (kx.significand * 0x9E3779B97F4A7C15ull),
                      ky.signExponent ^ (kx.signExponent << 17)};
@@ -81,7 +100,7 @@ long double ArcTan2(long double y, long double x) {
     if (!(e.y == ky && e.x == kx)) {
         e.y = ky;
         e.x = kx;
-        e.value = atan2l(y, x);
+        e.value = FromLibrary(atan2l(y, x));
     }
     return e.value;
 }

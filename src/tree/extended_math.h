@@ -8,26 +8,24 @@
 // the library gives, so nothing drawn changes.
 #pragma once
 
-#include <cmath>
+#include "tree/extended.h"
 
-/// pi to the full precision of long double; pi / 2 is 1.5707963267948966193.
-constexpr long double kPi = 3.141592653589793238462643383279502884L;
-constexpr long double kHalfPi = kPi / 2;
+/// pi to the full precision of the extended type (3.14159265358979323851), and pi / 2.
+constexpr Extended kPi = ExtendedFromBits({0xC90FDAA22168C235u, 0x4000});
+constexpr Extended kHalfPi = ExtendedFromBits({0xC90FDAA22168C235u, 0x3FFF});
 
 /// base^exponent; an exponent of 0 gives 1 whatever the base.
-inline long double Power(long double base, long double exponent) {
-    return exponent == 0 ? 1.0L : std::pow(base, exponent);
-}
+Extended Power(Extended base, Extended exponent);
 
 struct SineAndCosine {
-    long double sin;
-    long double cos;
+    Extended sin;
+    Extended cos;
 };
 
 /// sinl(x) and cosl(x), bit for bit.
-SineAndCosine SinCos(long double x);
-inline long double Sin(long double x) { return SinCos(x).sin; }
-inline long double Cos(long double x) { return SinCos(x).cos; }
+SineAndCosine SinCos(Extended x);
+inline Extended Sin(Extended x) { return SinCos(x).sin; }
+inline Extended Cos(Extended x) { return SinCos(x).cos; }
 
 /// atan2l(y, x), bit for bit.
-long double ArcTan2(long double y, long double x);
+Extended ArcTan2(Extended y, Extended x);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tree/member_table.h"
 
-#include "tree/round.h"
+#include "tree/extended.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ using S = ApplicationSettings;
 template <typename T>
 MemberInfo Bar(const char* name, T P::*field, int32_t low, int32_t high, int32_t scale,
                const char* key, const char* meaning) {
-    const Kind kind = std::is_same_v<T, long double> ? Kind::Number : Kind::Integer;
+    const Kind kind = std::is_same_v<T, Extended> ? Kind::Number : Kind::Integer;
     return {name, field, kind, Control::TrackBar, low, high, scale, key, true, meaning};
 }
 
@@ -149,22 +149,22 @@ bool WithinPanelRange(const MemberInfo& m, const TreeParameters& params) {
     if (m.control != Control::TrackBar && m.control != Control::Choice) return true;
     const ApplicationSettings unused;
     return WithMember(m, params, unused, [&](const auto& value) {
-        const long double position = static_cast<long double>(value) * m.scale;
+        const Extended position = static_cast<Extended>(value) * m.scale;
         return m.low <= position && position <= m.high;
     });
 }
 
-long double BarPosition(const MemberInfo& m, const TreeParameters& params) {
+Extended BarPosition(const MemberInfo& m, const TreeParameters& params) {
     const ApplicationSettings unused;
     return WithMember(m, params, unused,
-                      [&](const auto& value) { return static_cast<long double>(value) * m.scale; });
+                      [&](const auto& value) { return static_cast<Extended>(value) * m.scale; });
 }
 
-void SetFromBarPosition(const MemberInfo& m, long double position, TreeParameters& params) {
+void SetFromBarPosition(const MemberInfo& m, Extended position, TreeParameters& params) {
     ApplicationSettings unused;
     WithMember(m, params, unused, [&](auto& value) {
         using T = std::remove_reference_t<decltype(value)>;
-        if constexpr (std::is_same_v<T, long double>) {
+        if constexpr (std::is_same_v<T, Extended>) {
             value = position / m.scale;
         } else if constexpr (std::is_same_v<T, int32_t>) {
             value = static_cast<int32_t>(Round(position / m.scale));

@@ -30,9 +30,9 @@ struct MemberInfo {
         None,      ///< no control: only the store, a recipe or --set supply it; any value
     };
     /// Where the member lives: one of the tree parameters or one of the appearance settings.
-    using Field = std::variant<int32_t TreeParameters::*, bool TreeParameters::*,
-                               long double TreeParameters::*, int32_t ApplicationSettings::*,
-                               Colour ApplicationSettings::*>;
+    using Field =
+        std::variant<int32_t TreeParameters::*, bool TreeParameters::*, Extended TreeParameters::*,
+                     int32_t ApplicationSettings::*, Colour ApplicationSettings::*>;
 
     const char* name;  ///< as the member, --set and a recipe spell it: "TW", "LFOn", "TrColor"
     Field field;
@@ -74,11 +74,11 @@ bool WithinPanelRange(const MemberInfo& member, const TreeParameters& params);
 
 /// The track-bar position that shows a track-bar member's value: the member times scale,
 /// unrounded (GR 0.87 gives 870, TW 20 gives 20).
-long double BarPosition(const MemberInfo& member, const TreeParameters& params);
+Extended BarPosition(const MemberInfo& member, const TreeParameters& params);
 
 /// What a track-bar position gives the member: an integer member the nearest integer (halves
 /// to even), GR the position / 1000 unrounded.
-void SetFromBarPosition(const MemberInfo& member, long double position, TreeParameters& params);
+void SetFromBarPosition(const MemberInfo& member, Extended position, TreeParameters& params);
 
 /// The struct a member pointer points into.
 template <typename>
@@ -88,7 +88,7 @@ struct MemberOwner<T Owner::*> {
     using type = Owner;
 };
 
-/// Calls f with a reference to the member's value (int32_t&, bool&, long double& or Colour&,
+/// Calls f with a reference to the member's value (int32_t&, bool&, Extended& or Colour&,
 /// const where params and settings are), in params or in settings as the member lives; returns
 /// what f returns, which must be one type for every kind.
 template <typename Params, typename Settings, typename F>

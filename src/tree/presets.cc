@@ -9,7 +9,8 @@ namespace {
 // clang-format off
 constexpr TreeParameters kPresetA = [] {
     TreeParameters p;
-    p.TW = 20;  p.TL = 135; p.BL = 75;  p.BW = 36;  p.GR = 0.87L;  p.CBL = 100; p.NB = 11;
+    p.TW = 20;  p.TL = 135; p.BL = 75;  p.BW = 36;  p.CBL = 100; p.NB = 11;
+    p.GR = ExtendedRatio(87, 100);
     p.LFOn = false; p.LT = 1;  // green leaves, not drawn
     p.BLVar = true; p.BWVar = true; p.RandDiv = false; p.WB = false;
     p.ND = 2;  // two branches
@@ -19,7 +20,8 @@ constexpr TreeParameters kPresetA = [] {
 
 constexpr TreeParameters kPresetB = [] {
     TreeParameters p;
-    p.TW = 10;  p.TL = 109; p.BL = 71;  p.BW = 41;  p.GR = 0.851L; p.CBL = 125; p.NB = 7;
+    p.TW = 10;  p.TL = 109; p.BL = 71;  p.BW = 41;  p.CBL = 125; p.NB = 7;
+    p.GR = ExtendedRatio(851, 1000);
     p.LFOn = true;  p.LT = 1;  // green leaves
     p.BLVar = true; p.BWVar = true; p.RandDiv = false; p.WB = false;
     p.ND = 3;  // three branches
@@ -29,7 +31,8 @@ constexpr TreeParameters kPresetB = [] {
 
 constexpr TreeParameters kPresetC = [] {
     TreeParameters p;
-    p.TW = 20;  p.TL = 45;  p.BL = 50;  p.BW = 56;  p.GR = 0.919L; p.CBL = 206; p.NB = 12;
+    p.TW = 20;  p.TL = 45;  p.BL = 50;  p.BW = 56;  p.CBL = 206; p.NB = 12;
+    p.GR = ExtendedRatio(919, 1000);
     p.LFOn = true;  p.LT = 2;  // flowers
     p.BLVar = true; p.BWVar = true; p.RandDiv = false; p.WB = false;
     p.ND = 1;  // left and right alternating
@@ -39,7 +42,8 @@ constexpr TreeParameters kPresetC = [] {
 
 constexpr TreeParameters kPresetD = [] {
     TreeParameters p;
-    p.TW = 11;  p.TL = 109; p.BL = 59;  p.BW = 69;  p.GR = 0.813L; p.CBL = 152; p.NB = 7;
+    p.TW = 11;  p.TL = 109; p.BL = 59;  p.BW = 69;  p.CBL = 152; p.NB = 7;
+    p.GR = ExtendedRatio(813, 1000);
     p.LFOn = true;  p.LT = 3;  // autumn leaves
     p.BLVar = true; p.BWVar = true; p.RandDiv = false; p.WB = true;
     p.ND = 3;  // three branches

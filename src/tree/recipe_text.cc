@@ -10,7 +10,9 @@
 #include <type_traits>
 #include <vector>
 
+#include "tree/extended_text.h"
 #include "tree/member_table.h"
+#include "tree/number_text.h"
 #include "tree/window_picture.h"
 
 namespace {
@@ -35,17 +37,7 @@ std::string ColourText(Colour c) {
     return text;
 }
 
-std::string FloatText(float v) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return std::string(buffer, result.ptr);
-}
-
-std::string ExtendedText(long double v) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.21Lg", v);
-    return text;
-}
+std::string FloatText(float v) { return ShortestFloatText(v); }
 
 bool ReadInteger(std::string_view text, int64_t lowest, int64_t highest, int64_t& out) {
     if (text.empty()) return false;
@@ -85,8 +77,10 @@ bool ReadInt(std::string_view v, int& out) {
 
 bool ReadFloat(std::string_view v, float& out) {
     if (v.empty()) return false;
-    const auto result = std::from_chars(v.data(), v.data() + v.size(), out);
-    return result.ec == std::errc() && result.ptr == v.data() + v.size() && std::isfinite(out);
+    float read;
+    if (!ReadFloatText(v, read) || !std::isfinite(read)) return false;
+    out = read;
+    return true;
 }
 
 /// The fields after the members: the window and image sizes, the generator and the fill.
@@ -146,11 +140,11 @@ std::vector<Field> SizesStateAndFill() {
     };
 }
 
-std::string ReadExtended(std::string_view v, long double& out) {
+std::string ReadNumber(std::string_view v, Extended& out) {
     const std::string text(v);
-    char* end = nullptr;
-    const long double g = text.empty() ? 0 : std::strtold(text.c_str(), &end);
-    if (text.empty() || *end != '\0' || !std::isfinite(g) ||
+    const char* end = nullptr;
+    const Extended g = text.empty() ? 0 : ReadExtended(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !IsFinite(g) ||
         text.find_first_not_of("0123456789+-.eE") != std::string::npos)
         return "is not a finite number";
     out = g;
@@ -165,7 +159,7 @@ Field MemberField(const MemberInfo& m) {
                     using T = std::decay_t<decltype(value)>;
                     if constexpr (std::is_same_v<T, bool>) {
                         return value ? "1" : "0";
-                    } else if constexpr (std::is_same_v<T, long double>) {
+                    } else if constexpr (std::is_same_v<T, Extended>) {
                         return ExtendedText(value);
                     } else if constexpr (std::is_same_v<T, int32_t>) {
                         return Integer(value);
@@ -181,8 +175,8 @@ Field MemberField(const MemberInfo& m) {
                         if (v != "0" && v != "1") return "is not 0 or 1";
                         value = v == "1";
                         return {};
-                    } else if constexpr (std::is_same_v<T, long double>) {
-                        return ReadExtended(v, value);
+                    } else if constexpr (std::is_same_v<T, Extended>) {
+                        return ReadNumber(v, value);
                     } else if constexpr (std::is_same_v<T, int32_t>) {
                         int64_t n;
                         if (!ReadInteger(v, INT32_MIN, INT32_MAX, n))

@@ -2,7 +2,7 @@
 // The recursive tree: the drawing pass, the branch step, the stroking of one segment, the
 // up/down bias of directions and the range test. Plain C++ drawing through a Canvas.
 //
-// All geometry is computed in extended precision (long double, 80-bit on x86-64) and points
+// All geometry is computed in extended precision (Extended: the x87's 80-bit format) and points
 // are stored back as 32-bit floats; every random draw comes from the calling thread's generator
 // (tree/random.h) in a fixed order, so a pass from a known state is reproducible to the bit on
 // whichever thread it runs.
@@ -14,6 +14,7 @@
 
 #include "tree/application_settings.h"
 #include "tree/canvas.h"
+#include "tree/extended.h"
 #include "tree/geometry.h"
 #include "tree/tree_parameters.h"
 #include "tree/window_picture.h"
@@ -110,8 +111,8 @@ public:
 
     /// Bends direction A towards straight up (down): the deviation from the vertical shrinks
     /// by (Cnt + 10) / (NB + 9). Angles in radians, -pi/2 straight up.
-    long double GoUpAngle(long double A, int32_t Cnt) const;
-    long double GoDownAngle(long double A, int32_t Cnt) const;
+    Extended GoUpAngle(Extended A, int32_t Cnt) const;
+    Extended GoDownAngle(Extended A, int32_t Cnt) const;
 
     /// Whether the segment's start point lies inside the image control enlarged by DrawRange
     /// pixels on every side (bounds inclusive; not-a-number is outside).
@@ -189,11 +190,11 @@ private:
     /// StrokeThickness and GR^Level for this pass's levels, worked out once per level: every
     /// stroke needs them and the power is among the costliest operations of a pass.
     int64_t Thickness(int32_t Level);
-    long double SpreadFactor(int32_t Level);
+    Extended SpreadFactor(int32_t Level);
 
     static constexpr int kCachedLevels = 32;
     std::array<int64_t, kCachedLevels> thickness{};  ///< 0: not yet known
-    std::array<long double, kCachedLevels> spreadFactor{};
+    std::array<Extended, kCachedLevels> spreadFactor{};
     std::array<bool, kCachedLevels> spreadFactorKnown{};
 
     Path path;  ///< the stroke being drawn, reused

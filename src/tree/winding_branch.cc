@@ -1,16 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Stroking one segment of the tree, straight or winding.
-#include <cmath>
-
+#include "tree/extended.h"
 #include "tree/extended_math.h"
 #include "tree/random.h"
-#include "tree/round.h"
 #include "tree/tree_drawing.h"
 
 int64_t TreeDrawing::StrokeThickness(int32_t TW, int32_t Level) {
     // The product TW x 0.85 comes first; the trunk (level 0) is thus one level thicker than
     // the first fork, about 1.15 x TW.
-    const int64_t w = Round(TW * 0.85L * Power(0.74L, Level - 1));
+    constexpr Extended kFirstFork = ExtendedRatio(85, 100), kPerLevel = ExtendedRatio(74, 100);
+    const int64_t w = Round(TW * kFirstFork * Power(kPerLevel, Level - 1));
     return w <= 0 ? 1 : w;
 }
 
@@ -24,9 +23,7 @@ namespace {
 
 /// The turn of a control point from the chord: 0.15 to 0.59 radians on the side given by sign,
 /// for a draw of 45.
-long double ControlOffset(int sign, int32_t draw) {
-    return static_cast<long double>(sign * (draw + 15)) / 100.0f;
-}
+Extended ControlOffset(int sign, int32_t draw) { return Extended(sign * (draw + 15)) / 100.0f; }
 
 /// The side a control point bends to, for a draw of 100.
 int Side(int32_t draw) { return draw % 2 == 0 ? 1 : -1; }
@@ -65,26 +62,26 @@ void TreeDrawing::DrawStroke(const RectF& R, int32_t Level, int32_t parent, int3
         path.LineTo(end);
     } else {
         const Winding& w = *winding;
-        const long double dx = static_cast<long double>(R.Right) - R.Left;
-        const long double dy = static_cast<long double>(R.Bottom) - R.Top;
-        const long double L = std::sqrt(dx * dx + dy * dy);
-        const long double A = ArcTan2(dy, dx);
-        const long double D1 = L * (w.nearReach + 20) / 100.0f;
-        const long double D2 = L * (w.farReach + 30) / 100.0f;
+        const Extended dx = Extended(R.Right) - R.Left;
+        const Extended dy = Extended(R.Bottom) - R.Top;
+        const Extended L = Sqrt(dx * dx + dy * dy);
+        const Extended A = ArcTan2(dy, dx);
+        const Extended D1 = L * (w.nearReach + 20) / 100.0f;
+        const Extended D2 = L * (w.farReach + 30) / 100.0f;
 
         // Both control points are measured from the start point, each coordinate with an
         // offset of its own: P2 (nearer the start) first, then P1.
         const int s1 = Side(w.nearSide);
         PointF P2;
-        P2.X = static_cast<float>(static_cast<long double>(R.Left) +
+        P2.X = static_cast<float>(Extended(R.Left) +
                                   Round(D1 * Cos(A + ControlOffset(s1, w.nearTurnX))));
-        P2.Y = static_cast<float>(static_cast<long double>(R.Top) +
+        P2.Y = static_cast<float>(Extended(R.Top) +
                                   Round(D1 * Sin(A + ControlOffset(s1, w.nearTurnY))));
         const int s2 = Side(w.farSide);
         PointF P1;
-        P1.X = static_cast<float>(static_cast<long double>(R.Left) +
+        P1.X = static_cast<float>(Extended(R.Left) +
                                   Round(D2 * Cos(A + ControlOffset(s2, w.farTurnX))));
-        P1.Y = static_cast<float>(static_cast<long double>(R.Top) +
+        P1.Y = static_cast<float>(Extended(R.Top) +
                                   Round(D2 * Sin(A + ControlOffset(s2, w.farTurnY))));
         path.CurveTo(P1, P2, end);
     }

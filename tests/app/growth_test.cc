@@ -11,7 +11,7 @@
 #include "app/tree_image.h"
 #include "app_fixture.h"
 #include "store/settings_store.h"
-#include "tree/round.h"
+#include "tree/extended.h"
 
 namespace {
 
@@ -146,7 +146,7 @@ TEST_F(GrowthTest, ResizingLaysOutAndSpringsBackToTheMinimum) {
         const int cw = form->width();
         const int ch = form->height();
         EXPECT_EQ(form->Panel2->geometry(),
-                  QRect(static_cast<int>(Round((cw - 737) / 2.0L)), ch - 165, 737, 161));
+                  QRect(static_cast<int>(Round(Extended(cw - 737) / 2)), ch - 165, 737, 161));
         EXPECT_EQ(form->Image1->geometry(), QRect(0, 0, cw, ch - 169));
     };
     expectLaidOut();

@@ -18,9 +18,9 @@ TEST_F(HandlersTest, TrackBarsWriteTheirMemberAndBoxAndDrawOnce) {
     auto form = Open();
     struct Row {
         TrackBar* TForm1::*bar;
-        long double position;
-        std::function<long double(const TreeParameters&)> member;
-        long double expected;
+        Extended position;
+        std::function<Extended(const TreeParameters&)> member;
+        Extended expected;
         QLineEdit* TForm1::*box;
         const char* text;
     };
@@ -29,15 +29,15 @@ TEST_F(HandlersTest, TrackBarsWriteTheirMemberAndBoxAndDrawOnce) {
         {&TForm1::TrackBarTL, 3, [](auto& p) { return p.TL; }, 3, &TForm1::EditTL, "3"},
         {&TForm1::TrackBarBL, 150, [](auto& p) { return p.BL; }, 150, &TForm1::EditBL, "150"},
         {&TForm1::TrackBarBW, 1, [](auto& p) { return p.BW; }, 1, &TForm1::EditBW, "1"},
-        {&TForm1::TrackBarGR, 873, [](auto& p) { return p.GR; }, 873 / 1000.0L, &TForm1::EditGR,
-         "87.3"},
-        {&TForm1::TrackBarGR, 1500, [](auto& p) { return p.GR; }, 1.5L, &TForm1::EditGR, "150.0"},
+        {&TForm1::TrackBarGR, 873, [](auto& p) { return p.GR; }, Extended(873) / 1000,
+         &TForm1::EditGR, "87.3"},
+        {&TForm1::TrackBarGR, 1500, [](auto& p) { return p.GR; }, 1.5, &TForm1::EditGR, "150.0"},
         {&TForm1::TrackBarCBL, 299, [](auto& p) { return p.CBL; }, 299, &TForm1::EditCBL, "299"},
         // Positions between whole steps: halves go to the even neighbour, the rate keeps them.
-        {&TForm1::TrackBarTW, 20.5L, [](auto& p) { return p.TW; }, 20, &TForm1::EditTW, "20"},
-        {&TForm1::TrackBarTW, 21.5L, [](auto& p) { return p.TW; }, 22, &TForm1::EditTW, "22"},
-        {&TForm1::TrackBarGR, 873.4L, [](auto& p) { return p.GR; }, 873.4L / 1000, &TForm1::EditGR,
-         "87.3"},
+        {&TForm1::TrackBarTW, 20.5, [](auto& p) { return p.TW; }, 20, &TForm1::EditTW, "20"},
+        {&TForm1::TrackBarTW, 21.5, [](auto& p) { return p.TW; }, 22, &TForm1::EditTW, "22"},
+        {&TForm1::TrackBarGR, ExtendedRatio(8734, 10), [](auto& p) { return p.GR; },
+         ExtendedRatio(8734, 10) / 1000, &TForm1::EditGR, "87.3"},
     };
     for (const Row& r : rows) {
         TrackBar* bar = (*form).*r.bar;
@@ -124,11 +124,11 @@ TEST_F(HandlersTest, PresetsSetEveryParameterAndDrawOneTreeAfterBlankOnes) {
     };
     // clang-format off
     const Row rows[] = {
-        //                   TW  TL   BL  BW  GR      CBL  NB  LFOn   LT BLVar BWVar RandDiv WB    ND BDir
-        {&TForm1::Button1, {20, 135, 75, 36, 0.87L,  100, 11, false, 1, true, true, false, false, 2, 0}, "87.0"},
-        {&TForm1::Button2, {10, 109, 71, 41, 0.851L, 125, 7,  true,  1, true, true, false, false, 3, 0}, "85.1"},
-        {&TForm1::Button3, {20, 45,  50, 56, 0.919L, 206, 12, true,  2, true, true, false, false, 1, 0}, "91.9"},
-        {&TForm1::Button4, {11, 109, 59, 69, 0.813L, 152, 7,  true,  3, true, true, false, true,  3, 1}, "81.3"},
+        //                   TW  TL   BL  BW  GR                           CBL  NB  LFOn   LT BLVar BWVar RandDiv WB    ND BDir
+        {&TForm1::Button1, {20, 135, 75, 36, ExtendedRatio(87, 100),   100, 11, false, 1, true, true, false, false, 2, 0}, "87.0"},
+        {&TForm1::Button2, {10, 109, 71, 41, ExtendedRatio(851, 1000), 125, 7,  true,  1, true, true, false, false, 3, 0}, "85.1"},
+        {&TForm1::Button3, {20, 45,  50, 56, ExtendedRatio(919, 1000), 206, 12, true,  2, true, true, false, false, 1, 0}, "91.9"},
+        {&TForm1::Button4, {11, 109, 59, 69, ExtendedRatio(813, 1000), 152, 7,  true,  3, true, true, false, true,  3, 1}, "81.3"},
     };
     // clang-format on
     for (const Row& r : rows) {
@@ -175,7 +175,8 @@ TEST_F(HandlersTest, PresetKeepsItsLevelCountAboveALowLimit) {
 
 TEST_F(HandlersTest, SetControllerDrawsOnlyBlankPicturesAndRestoresTheCount) {
     auto form = Open();
-    TreeParameters p{33, 200, 90, 80, 1.2L, 250, 9, true, 3, true, true, true, true, 1, 2};
+    TreeParameters p{33,   200,  90, 80, ExtendedRatio(12, 10), 250, 9, true, 3, true, true,
+                     true, true, 1,  2};
     form->params = p;
     form->Passes()->counts = {};
     form->SetController();

@@ -196,7 +196,7 @@ TEST_F(StartupTest, StoredValuesOutsideTheBarsComeBackLimited) {
     EXPECT_EQ(form->EditTW->text(), "60");
     EXPECT_EQ(form->params.BW, 1);
     EXPECT_EQ(form->EditBW->text(), "1");
-    EXPECT_EQ(form->params.GR, 1.5L);
+    EXPECT_EQ(form->params.GR, 1.5);
     EXPECT_EQ(form->EditGR->text(), "150.0");
 }
 

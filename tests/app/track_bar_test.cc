@@ -14,7 +14,7 @@ TEST(TrackBar, HoldsTheExactValueItWasSetToWithinItsRange) {
     TrackBar bar;
     bar.setRange(500, 1500);
     QSignalSpy changed(&bar, &TrackBar::positionChanged);
-    const long double rate = 0.8734f;  // a rate as the store keeps it
+    const Extended rate = 0.8734f;  // a rate as the store keeps it
     bar.setPosition(rate * 1000);
     EXPECT_EQ(bar.position() / 1000, rate);
     EXPECT_EQ(bar.value(), 873);  // the handle shows it rounded
@@ -26,7 +26,7 @@ TEST(TrackBar, HoldsTheExactValueItWasSetToWithinItsRange) {
     EXPECT_EQ(bar.position(), 1500);
     bar.setPosition(-5);
     EXPECT_EQ(bar.position(), 500);
-    bar.setPosition(std::numeric_limits<long double>::quiet_NaN());
+    bar.setPosition(std::numeric_limits<double>::quiet_NaN());
     EXPECT_EQ(bar.position(), 500);
     EXPECT_EQ(changed.count(), 3);
 }
@@ -34,7 +34,7 @@ TEST(TrackBar, HoldsTheExactValueItWasSetToWithinItsRange) {
 TEST(TrackBar, AWholeStepMakesThePositionThatWholeNumber) {
     TrackBar bar;
     bar.setRange(1, 60);
-    bar.setPosition(20.5L);
+    bar.setPosition(20.5);
     QSignalSpy changed(&bar, &TrackBar::positionChanged);
     bar.setValue(22);  // what a drag or a key does
     EXPECT_EQ(bar.position(), 22);

@@ -94,8 +94,9 @@ TEST(Translations, EveryTextHasItsEnglishWithTheSamePlaceholders) {
     }
 }
 
-// lupdate gathers the texts of the sources as they are now: a text added to the window since
-// the file was last brought up to date comes out unfinished.
+// lupdate gathers the texts of the sources as they are now (the window's, and the web page's,
+// which keeps its texts in the same file): a text added since the file was last brought up to
+// date comes out unfinished.
 TEST(Translations, TheFileHoldsEveryTextOfTheWindow) {
     QTemporaryDir dir;
     const QString copy = dir.filePath(QStringLiteral("sylvanor_en.ts"));
@@ -105,7 +106,8 @@ TEST(Translations, TheFileHoldsEveryTextOfTheWindow) {
     lupdate.start(QStringLiteral(SYLVANOR_TEST_LUPDATE),
                   {"-source-language", "ja", "-locations", "none", "-no-obsolete",
                    QStringLiteral(SYLVANOR_TEST_SOURCE_DIR "/src/app"),
-                   QStringLiteral(SYLVANOR_TEST_SOURCE_DIR "/src/forms"), "-ts", copy});
+                   QStringLiteral(SYLVANOR_TEST_SOURCE_DIR "/src/forms"),
+                   QStringLiteral(SYLVANOR_TEST_SOURCE_DIR "/web/js/page_texts.js"), "-ts", copy});
     ASSERT_TRUE(lupdate.waitForFinished(60000));
     ASSERT_EQ(lupdate.exitCode(), 0) << lupdate.readAll().toStdString();
     const std::vector<Message> now = ReadTs(copy);

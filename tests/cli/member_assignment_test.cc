@@ -28,7 +28,7 @@ TEST(AssignMember, GrIsTheSameExtendedValueAsTheTrackBarsThousandths) {
     TreeParameters p;
     ApplicationSettings s;
     EXPECT_EQ(AssignMember("GR", "0.919", p, s), "");
-    EXPECT_EQ(p.GR, 919.0L / 1000);
+    EXPECT_EQ(p.GR, Extended(919) / 1000);
 }
 
 TEST(AssignMember, RefusesWithoutChangingAnything) {
@@ -44,6 +44,6 @@ TEST(AssignMember, RefusesWithoutChangingAnything) {
         EXPECT_NE(AssignMember(name, value, p, s), "") << name << "=" << value;
     }
     EXPECT_EQ(p.TW, 20);
-    EXPECT_EQ(p.GR, 0.87L);
+    EXPECT_EQ(p.GR, ExtendedRatio(87, 100));
     EXPECT_EQ(s.TrColor, colourFromArgb(0xFF54300E));
 }

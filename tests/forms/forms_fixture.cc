@@ -32,7 +32,7 @@ TreeParameters FormsTest::Distinctive() {
     p.TL = 97;
     p.BL = 68;
     p.BW = 41;
-    p.GR = 0.93L;
+    p.GR = ExtendedRatio(93, 100);
     p.CBL = 120;
     p.NB = 4;
     p.LFOn = true;

@@ -235,6 +235,13 @@ TEST(CoverageBlending, ASpanIsItsPixelsOneByOne) {
     BlendPixels(span.data(), sprite.data(), 37);
     for (size_t i = 0; i < one.size(); ++i) BlendPixels(&one[i], &sprite[i], 1);
     EXPECT_EQ(span, one);
+    for (const uint32_t colour : {0xFF123456u, qPremultiply(0x80FFEE00u), 0u}) {
+        span = pixels;
+        one = pixels;
+        BlendColour(span.data(), 37, colour);
+        for (size_t i = 0; i < one.size(); ++i) BlendColour(&one[i], 1, colour);
+        EXPECT_EQ(span, one);
+    }
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ TreeParameters SomeTree() {
     p.TL = 222;
     p.BL = 111;
     p.BW = 44;
-    p.GR = 0.87L;
+    p.GR = ExtendedRatio(87, 100);
     p.CBL = 250;
     p.NB = 9;
     p.LFOn = true;
@@ -73,13 +73,13 @@ TEST_F(MemorySlotsTest, LoadingGivesBackWhatWasSavedWithTheRateAsAFloat) {
     TreeParameters loaded;
     ReadUserParam(store, SlotPrefix(4), loaded);
     TreeParameters expected = SomeTree();
-    expected.GR = static_cast<long double>(0.87f);
+    expected.GR = 0.87f;
     EXPECT_EQ(loaded.TW, expected.TW);
     EXPECT_EQ(loaded.TL, expected.TL);
     EXPECT_EQ(loaded.BL, expected.BL);
     EXPECT_EQ(loaded.BW, expected.BW);
     EXPECT_EQ(loaded.GR, expected.GR);
-    EXPECT_NE(loaded.GR, 0.87L);
+    EXPECT_NE(loaded.GR, ExtendedRatio(87, 100));
     EXPECT_EQ(loaded.CBL, expected.CBL);
     EXPECT_EQ(loaded.NB, 9);
     EXPECT_EQ(loaded.LFOn, expected.LFOn);
@@ -103,7 +103,7 @@ TEST_F(MemorySlotsTest, LoadingTakesNoDefaultsAndNoLimits) {
     ReadUserParam(store, SlotPrefix(2), bare);
     EXPECT_EQ(bare.TW, 0);
     EXPECT_EQ(bare.TL, 0);
-    EXPECT_EQ(bare.GR, 0.0L);
+    EXPECT_EQ(bare.GR, 0);
     EXPECT_EQ(bare.NB, 0);
     EXPECT_EQ(bare.LT, 0);
     EXPECT_EQ(bare.ND, 0);

@@ -160,7 +160,7 @@ TEST_F(CheckWhatTheStoreWrites, EverySlotAndNameTheStoreWritesPasses) {
         SettingsStore store;
         for (int n = 1; n <= kSlotCount; ++n) {
             TreeParameters p;
-            p.GR = 0.1L * n;
+            p.GR = ExtendedRatio(1, 10) * n;
             p.NB = -n;
             WriteIniFile(store, SlotPrefix(n), p, names[n - 1]);
         }

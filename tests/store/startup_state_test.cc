@@ -38,7 +38,7 @@ void ExpectDefaults(const StartupState& s) {
     EXPECT_EQ(p.TL, 115);
     EXPECT_EQ(p.BL, 75);
     EXPECT_EQ(p.BW, 36);
-    EXPECT_EQ(p.GR, 0.87L);
+    EXPECT_EQ(p.GR, ExtendedRatio(87, 100));
     EXPECT_EQ(p.CBL, 100);
     EXPECT_EQ(p.NB, 5);
     EXPECT_FALSE(p.LFOn);
@@ -87,7 +87,7 @@ TEST_F(StartupStateTest, StoredZerosAreMissingKeys) {
     tiny.setInteger(0, QStringLiteral("Window.Width"));
     tiny.setInteger(700, QStringLiteral("Window.Height"));
     const StartupState state = ReadStartupState(tiny);
-    EXPECT_EQ(state.params.GR, static_cast<long double>(1e-30f));
+    EXPECT_EQ(state.params.GR, 1e-30f);
     EXPECT_EQ(state.window.Width, 800);
     EXPECT_EQ(state.window.Height, 700);
 }
@@ -117,7 +117,7 @@ TEST_F(StartupStateTest, StoredValuesAreUsedWithoutRangeChecks) {
     expected.TL = 500;
     expected.BL = 9;
     expected.BW = 151;
-    expected.GR = 0.91900002956390380859375L;
+    expected.GR = 0.91900002956390380859375f;  // the float the store keeps
     expected.CBL = 301;
     expected.NB = 40;
     expected.LFOn = true;
@@ -170,7 +170,7 @@ TEST_F(StartupStateTest, BadColourTextKeepsItsDefaultAndIsReported) {
 TEST_F(StartupStateTest, ClosingWritesTheNineteenKeysAndNothingElse) {
     TreeParameters params;
     params.NB = 0;
-    params.GR = 0.87L;
+    params.GR = ExtendedRatio(87, 100);
     params.LFOn = true;
     {
         SettingsStore store;
@@ -203,7 +203,7 @@ TEST_F(StartupStateTest, ClosingWritesTheNineteenKeysAndNothingElse) {
     SettingsStore store;
     const StartupState s = ReadStartupState(store);
     EXPECT_EQ(s.params.NB, 5);
-    EXPECT_EQ(s.params.GR, static_cast<long double>(0.87f));
+    EXPECT_EQ(s.params.GR, 0.87f);
     EXPECT_TRUE(s.params.LFOn);
     EXPECT_EQ(s.window.Left, -10);
     EXPECT_EQ(s.window.Width, 900);

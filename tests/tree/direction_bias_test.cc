@@ -16,11 +16,11 @@ TEST_F(DrawingTest, StraightUpAndStraightDownStayPut) {
 TEST_F(DrawingTest, TheFirstForkKeepsItsDirectionReducedToOneTurn) {
     params.NB = 5;
     const TreeDrawing d = Drawing();
-    const long double twoPi = 4 * kHalfPi;
+    const Extended twoPi = 4 * kHalfPi;
     // Up: results lie in (-3 pi / 2, pi / 2]; down: in (-pi / 2, 3 pi / 2].
     const struct {
-        long double a, up, down;
-    } cases[] = {{0.3L, 0.3L, 0.3L}, {-2.0L, -2.0L, -2.0L + twoPi}, {2.9L, 2.9L - twoPi, 2.9L}};
+        Extended a, up, down;
+    } cases[] = {{0.3, 0.3, 0.3}, {-2, -2, -2 + twoPi}, {2.9, 2.9 - twoPi, 2.9}};
     for (const auto& c : cases) {
         EXPECT_NEAR(static_cast<double>(d.GoUpAngle(c.a, 4)), static_cast<double>(c.up), 1e-15);
         EXPECT_NEAR(static_cast<double>(d.GoDownAngle(c.a, 4)), static_cast<double>(c.down), 1e-15);

@@ -16,7 +16,7 @@ inline TreeParameters DesignParameters() {
     p.TL = 120;
     p.BL = 75;
     p.BW = 30;
-    p.GR = 0.92L;
+    p.GR = ExtendedRatio(92, 100);
     p.CBL = 115;
     p.ND = 3;
     p.NB = 1;

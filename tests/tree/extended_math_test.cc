@@ -8,14 +8,18 @@
 #include <limits>
 #include <random>
 
-#include "tree/round.h"
+#include "tree/extended.h"
 
 namespace {
 
-bool SameBits(long double a, long double b) {
-    if (std::isnan(a) && std::isnan(b)) return true;
-    return std::memcmp(&a, &b, 10) == 0;
+#if SYLVANOR_X87_LONG_DOUBLE
+
+bool SameBits(Extended a, long double b) {
+    if (IsNaN(a) && std::isnan(b)) return true;
+    return BitsOf(a) == BitsOf<long double>(b);
 }
+
+Extended E(long double x) { return ExtendedFromBits(BitsOf<long double>(x)); }
 
 /// Angles as the engine makes them: small and large, both signs, and repeated, so the tables'
 /// hits and replacements are both exercised.
@@ -28,9 +32,10 @@ std::vector<long double> Arguments() {
         v.push_back(a);
         if (i % 3 == 0) v.push_back(a);
     }
-    for (long double x : {0.0L, -0.0L, kHalfPi, -kHalfPi, kPi, 1e30L, -1e-300L,
-                          std::numeric_limits<long double>::infinity(),
-                          std::numeric_limits<long double>::quiet_NaN()})
+    for (long double x :
+         {0.0L, -0.0L, 1.5707963267948966193L, -1.5707963267948966193L, 3.14159265358979323851L,
+          1e30L, -1e-300L, std::numeric_limits<long double>::infinity(),
+          std::numeric_limits<long double>::quiet_NaN()})
         v.push_back(x);
     return v;
 }
@@ -41,9 +46,9 @@ TEST(ExtendedMath, SineCosineAndArcTangentAreTheLibrarysToTheBit) {
         for (size_t i = 0; i < args.size(); ++i) {
             const long double x = args[i];
             const long double y = args[(i * 7919) % args.size()];
-            ASSERT_TRUE(SameBits(Sin(x), sinl(x))) << static_cast<double>(x);
-            ASSERT_TRUE(SameBits(Cos(x), cosl(x))) << static_cast<double>(x);
-            ASSERT_TRUE(SameBits(ArcTan2(y, x), atan2l(y, x)))
+            ASSERT_TRUE(SameBits(Sin(E(x)), sinl(x))) << static_cast<double>(x);
+            ASSERT_TRUE(SameBits(Cos(E(x)), cosl(x))) << static_cast<double>(x);
+            ASSERT_TRUE(SameBits(ArcTan2(E(y), E(x)), atan2l(y, x)))
                 << static_cast<double>(y) << ", " << static_cast<double>(x);
         }
     }
@@ -53,10 +58,12 @@ TEST(ExtendedMath, RoundIsTheLibrarysRoundingToEven) {
     for (long double x : Arguments()) {
         if (!std::isfinite(x) || std::fabs(x) > 1e6L) continue;  // those give INT64_MIN
         const long double scaled = x * 1000;
-        ASSERT_EQ(Round(scaled), static_cast<int64_t>(rintl(scaled))) << static_cast<double>(x);
-        ASSERT_EQ(Round(std::floor(scaled) + 0.5L),
+        ASSERT_EQ(Round(E(scaled)), static_cast<int64_t>(rintl(scaled))) << static_cast<double>(x);
+        ASSERT_EQ(Round(E(std::floor(scaled) + 0.5L)),
                   static_cast<int64_t>(rintl(std::floor(scaled) + 0.5L)));
     }
 }
+
+#endif
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "tree/extended_math.h"
+
 namespace {
 
 std::string Hex(ExtendedBits b) {
@@ -177,6 +179,35 @@ std::vector<ExtendedBits> HardOperands() {
     for (size_t i = 0; i < n; ++i)
         v.push_back({v[i].significand, static_cast<uint16_t>(v[i].signExponent ^ 0x8000)});
     return v;
+}
+
+TEST(ExtendedRatio, IsTheLiteralsValueInEveryBuild) {
+    const struct {
+        Extended constant;
+        long double literal;
+    } cases[] = {
+        {ExtendedRatio(85, 100), 0.85L},
+        {ExtendedRatio(74, 100), 0.74L},
+        {ExtendedRatio(2, 10), 0.2L},
+        {ExtendedRatio(87, 100), 0.87L},
+        {ExtendedRatio(851, 1000), 0.851L},
+        {ExtendedRatio(919, 1000), 0.919L},
+        {ExtendedRatio(813, 1000), 0.813L},
+        {ExtendedRatio(3, 1), 3.0L},
+        {ExtendedRatio(1, 3), 1.0L / 3},
+        {ExtendedRatio(2305843009213693951u, 7), 2305843009213693951.0L / 7},
+        {kPi, 3.141592653589793238462643383279502884L},
+        {kHalfPi, 3.141592653589793238462643383279502884L / 2},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Hex(BitsOf(c.constant)), Hex(BitsOf(c.literal)));
+    std::mt19937_64 gen(3);
+    for (int i = 0; i < 20000; ++i) {
+        const uint64_t n = 1 + gen() % (i % 2 ? 1000000 : (uint64_t{1} << 61));
+        const uint64_t d = 1 + gen() % (i % 3 ? 1000000 : (uint64_t{1} << 61));
+        ASSERT_EQ(Hex(BitsOf(ExtendedRatio(n, d))),
+                  Hex(BitsOf(static_cast<long double>(n) / static_cast<long double>(d))))
+            << n << " / " << d;
+    }
 }
 
 TEST(SoftExtended, HardCasesAreTheX87sBitForBit) {

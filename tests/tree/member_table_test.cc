@@ -46,9 +46,9 @@ TEST(MemberTable, RangesAsThePanelOffersThem) {
     EXPECT_TRUE(WithinPanelRange(Member("TW"), p));
     p.TW = 61;
     EXPECT_FALSE(WithinPanelRange(Member("TW"), p));
-    p.GR = 1.5L;
+    p.GR = 1.5;
     EXPECT_TRUE(WithinPanelRange(Member("GR"), p));
-    p.GR = 0.4999L;
+    p.GR = ExtendedRatio(4999, 10000);
     EXPECT_FALSE(WithinPanelRange(Member("GR"), p));
     p.NB = 999;
     EXPECT_TRUE(WithinPanelRange(Member("NB"), p)) << "the level box shows any count";
@@ -58,14 +58,14 @@ TEST(MemberTable, RangesAsThePanelOffersThem) {
 
 TEST(MemberTable, TrackBarPositionsAndBack) {
     TreeParameters p;
-    EXPECT_EQ(BarPosition(Member("GR"), p), 0.87L * 1000);
+    EXPECT_EQ(BarPosition(Member("GR"), p), ExtendedRatio(87, 100) * 1000);
     EXPECT_EQ(BarPosition(Member("TW"), p), 20);
-    SetFromBarPosition(Member("TW"), 20.5L, p);
+    SetFromBarPosition(Member("TW"), 20.5, p);
     EXPECT_EQ(p.TW, 20) << "halves to even";
-    SetFromBarPosition(Member("CBL"), 25.5L, p);
+    SetFromBarPosition(Member("CBL"), 25.5, p);
     EXPECT_EQ(p.CBL, 26);
-    SetFromBarPosition(Member("GR"), 873.4L, p);
-    EXPECT_EQ(p.GR, 873.4L / 1000) << "unrounded";
+    SetFromBarPosition(Member("GR"), ExtendedRatio(8734, 10), p);
+    EXPECT_EQ(p.GR, ExtendedRatio(8734, 10) / 1000) << "unrounded";
 }
 
 TEST(MemberTable, EqualityComparesEveryTreeParameter) {

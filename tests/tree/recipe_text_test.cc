@@ -18,9 +18,9 @@ std::string Problem(std::string_view text, PassRecipe& recipe) {
 /// A recipe with an unusual value in every field, so that each one must survive on its own.
 PassRecipe Unusual() {
     PassRecipe r;
-    r.params = {-7,   2147483647, 150, -2147483647 - 1, 0.87L, 299, 19, true, 7, true, false, true,
+    r.params = {-7,   2147483647, 150, -2147483647 - 1, ExtendedRatio(87, 100), 299, 19, true, 7, true, false, true,
                 true, 3,          2};
-    r.params.GR = 0.1L / 3;  // every bit of the extended value matters
+    r.params.GR = ExtendedRatio(1, 10) / 3;  // every bit of the extended value matters
     r.settings.LeafSize = -4;
     r.settings.DrawRange = 0;
     r.settings.TrColor = colourFromArgb(0x00000001);

@@ -5,21 +5,21 @@
 #include <limits>
 
 #include "drawing_fixture.h"
-#include "tree/round.h"
+#include "tree/extended.h"
 
 TEST(Round, HalvesGoToTheEvenNeighbour) {
     const struct {
-        long double x;
+        Extended x;
         int64_t rounded;
-    } cases[] = {{8.5L, 8}, {25.5L, 26}, {-2.5L, -2}, {-3.5L, -4},
-                 {0.6L, 1}, {82.8L, 83}, {-0.4L, 0},  {0.85L * 10, 8}};
+    } cases[] = {{8.5, 8}, {25.5, 26}, {-2.5, -2}, {-3.5, -4},
+                 {0.6, 1}, {82.8, 83}, {-0.4, 0},  {ExtendedRatio(85, 100) * 10, 8}};
     for (const auto& c : cases) EXPECT_EQ(Round(c.x), c.rounded) << static_cast<double>(c.x);
 }
 
 TEST(Round, ValuesThatDoNotFitGiveTheIndefiniteInteger) {
-    EXPECT_EQ(Round(std::numeric_limits<long double>::quiet_NaN()), INT64_MIN);
-    EXPECT_EQ(Round(std::numeric_limits<long double>::infinity()), INT64_MIN);
-    EXPECT_EQ(Round(1e30L), INT64_MIN);
+    EXPECT_EQ(Round(std::numeric_limits<double>::quiet_NaN()), INT64_MIN);
+    EXPECT_EQ(Round(std::numeric_limits<double>::infinity()), INT64_MIN);
+    EXPECT_EQ(Round(1e30), INT64_MIN);
 }
 
 TEST(Random, IsTheLinearCongruentialGenerator) {

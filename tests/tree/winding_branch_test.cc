@@ -4,7 +4,8 @@
 #include <cmath>
 
 #include "drawing_fixture.h"
-#include "tree/round.h"
+#include "tree/extended.h"
+#include "tree/extended_math.h"
 
 using Kind = CanvasOperation::Kind;
 
@@ -58,12 +59,12 @@ TEST_F(DrawingTest, WindingSegmentTakesEightDrawsAndStartsItsControlPointsAtTheS
     const int p2x = Random(45) + 15, p2y = Random(45) + 15;
     const int s2 = Random(100) % 2 == 0 ? 1 : -1;
     const int p1x = Random(45) + 15, p1y = Random(45) + 15;
-    const long double A = -1.5707963267948966193L;  // straight up, length 100
-    auto off = [](long double D, long double angle) { return Round(D * angle); };
-    const PointF P1{static_cast<float>(100 + off(d2, std::cos(A + s2 * p1x / 100.0L))),
-                    static_cast<float>(300 + off(d2, std::sin(A + s2 * p1y / 100.0L)))};
-    const PointF P2{static_cast<float>(100 + off(d1, std::cos(A + s1 * p2x / 100.0L))),
-                    static_cast<float>(300 + off(d1, std::sin(A + s1 * p2y / 100.0L)))};
+    const Extended A = -kHalfPi;  // straight up, length 100
+    auto off = [](Extended D, Extended angle) { return Round(D * angle); };
+    const PointF P1{static_cast<float>(100 + off(d2, Cos(A + s2 * p1x / Extended(100)))),
+                    static_cast<float>(300 + off(d2, Sin(A + s2 * p1y / Extended(100))))};
+    const PointF P2{static_cast<float>(100 + off(d1, Cos(A + s1 * p2x / Extended(100)))),
+                    static_cast<float>(300 + off(d1, Sin(A + s1 * p2y / Extended(100))))};
 
     const auto drawn = Drawn();
     const auto& curve = drawn.back().path.elements;
