@@ -14,7 +14,7 @@
 #include <random>
 
 #include "export/image_file_writer.h"
-#include "render/rasterise.h"
+#include "render/qt/image_raster.h"
 #include "tree/random.h"
 #include "tree/tree_drawing.h"
 
