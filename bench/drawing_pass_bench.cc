@@ -135,23 +135,6 @@ void RasteriseOnly(benchmark::State& state, Scene (*make)()) {
     }
 }
 
-/// A whole pass on one thread: the engine recording on the calling thread, then the picture
-/// rasterised as one band. What the web page's worker does with the same tree; the page's
-/// benchmark (bench/web/page_bench.mjs) is measured against it.
-void OneThreadPass(benchmark::State& state, Scene (*make)()) {
-    const Scene scene = make();
-    const PassRecipe recipe{scene.params, scene.settings, scene.window, scene.seed, 0xFFFFFFFF};
-    PictureRecorder recorder;
-    QImage image;
-    RasterOptions options;
-    options.bands = 1;
-    for (auto _ : state) {
-        DrawPass(recipe, recorder);
-        RasteriseInto(recorder.picture(), options, image);
-        benchmark::DoNotOptimize(image.constBits());
-    }
-}
-
 void SvgPass(benchmark::State& state, Scene (*make)()) {
     const Scene scene = make();
     for (auto _ : state) {
@@ -209,8 +192,6 @@ SCENE_BENCHMARK(RasteriseOnly, TwelveLevels1920x1080, TwelveLevelsFullHdScene);
 SCENE_BENCHMARK(RasteriseOnly, PresetD800x600, PresetDScene);
 SCENE_BENCHMARK(WorkOut, PresetDTwelveLevels800x600, PresetDTwelveLevelsScene);
 SCENE_BENCHMARK(RasteriseOnly, PresetDTwelveLevels800x600, PresetDTwelveLevelsScene);
-
-SCENE_BENCHMARK(OneThreadPass, TwelveLevels1920x1080, TwelveLevelsFullHdScene);
 
 SCENE_BENCHMARK(SvgPass, Default800x600, DefaultScene);
 SCENE_BENCHMARK(SvgPass, TwelveLevels1920x1080, TwelveLevelsFullHdScene);

@@ -15,16 +15,17 @@ if [ "${1:-}" = --run ]; then mode=run; fi
 # What running needs; the rest of the list is for the tests, the benchmarks and the validators
 # of the desktop files.
 # qt6-tools-dev and qt6-l10n-tools build the English translation into the program;
-# qt6-translations-l10n holds Qt's own, for its dialogs in Japanese.
+# qt6-translations-l10n holds Qt's own, for its dialogs in Japanese; libxcb1-dev lets the small
+# windows ask the X11 window manager for a title bar without buttons.
 run_packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-image-formats-plugins libgl-dev
+    qt6-base-dev qt6-image-formats-plugins libgl-dev libxcb1-dev
     qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
     libgif-dev libimagequant-dev libpng-dev libtiff-dev zlib1g-dev fonts-noto-cjk
 )
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-image-formats-plugins qt6-svg-dev libgl-dev
+    qt6-base-dev qt6-image-formats-plugins qt6-svg-dev libgl-dev libxcb1-dev
     qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
     libgif-dev libimagequant-dev libpng-dev libtiff-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
@@ -73,6 +74,21 @@ if [ "$(cat "$stamp" 2>/dev/null)" != "${packages[*]}" ]; then
     echo "${packages[*]}" >"$stamp"
 fi
 
+# What the page's tests drive Chromium with, as package-lock.json pins it. Installed before CMake
+# configures, which registers the page's tests only where these packages are found.
+if [ "$mode" = test ]; then
+    lock=tests/web/package-lock.json
+    if ! cmp -s "$lock" tests/web/node_modules/.installed-lock 2>/dev/null; then
+        echo "Installing the page tests' npm packages"
+        (cd tests/web && npm ci --no-audit --no-fund) >"$log" 2>&1 || {
+            echo "scripts/setup.sh: npm ci in tests/web failed; the full log is $log:" >&2
+            tail -n 5 "$log" >&2
+            exit 1
+        }
+        cp "$lock" tests/web/node_modules/.installed-lock
+    fi
+fi
+
 # Configure once; afterwards ninja runs CMake again by itself when a CMakeLists.txt changes. A
 # first configure for running leaves the tests out; the test set-up turns them on.
 testing=$([ "$mode" = test ] && echo ON || echo OFF)
@@ -106,17 +122,3 @@ ninja -C build --quiet "${targets[@]}" >"$log" 2>&1 || {
     exit 1
 }
 touch "$built"
-
-# What the page's tests drive Chromium with, as package-lock.json pins it.
-if [ "$mode" = test ]; then
-    lock=tests/web/package-lock.json
-    if ! cmp -s "$lock" tests/web/node_modules/.installed-lock 2>/dev/null; then
-        echo "Installing the page tests' npm packages"
-        (cd tests/web && npm ci --no-audit --no-fund) >"$log" 2>&1 || {
-            echo "scripts/setup.sh: npm ci in tests/web failed; the full log is $log:" >&2
-            tail -n 5 "$log" >&2
-            exit 1
-        }
-        cp "$lock" tests/web/node_modules/.installed-lock
-    fi
-fi

@@ -4,8 +4,8 @@
 <context>
     <name>CutNote</name>
     <message>
-        <source>%1 段のうち %2 段まで描いています</source>
-        <translation>Drawing %2 of %1 levels</translation>
+        <source>%1 段のうち %2 段を描きました</source>
+        <translation>%2 of %1 levels drawn</translation>
     </message>
 </context>
 <context>
@@ -341,7 +341,7 @@ What was saved before is kept as it was.</translation>
     </message>
     <message>
         <source>紅葉</source>
-        <translation>Autumn</translation>
+        <translation>Fall</translation>
     </message>
     <message>
         <source>花</source>
@@ -483,6 +483,34 @@ What was saved before is kept as it was.</translation>
         <source>レシピの %1 は %2 で、パネルで選べる範囲（%3〜%4）の外です。sylvanor-render ならこの木を描けます。</source>
         <translation>The recipe&apos;s %1 is %2, outside the range the panel offers (%3 to %4). sylvanor-render can draw this tree.</translation>
     </message>
+    <message>
+        <source>木の絵</source>
+        <translation>Tree picture</translation>
+    </message>
+    <message>
+        <source>Sylvanor について</source>
+        <translation>About Sylvanor</translation>
+    </message>
+    <message>
+        <source>葉と花</source>
+        <translation>Leaves and flowers</translation>
+    </message>
+    <message>
+        <source>枝の分かれ方</source>
+        <translation>Branching</translation>
+    </message>
+    <message>
+        <source>枝の向き</source>
+        <translation>Branch direction</translation>
+    </message>
+    <message>
+        <source>段数</source>
+        <translation>Levels</translation>
+    </message>
+    <message>
+        <source>プリセット %1</source>
+        <translation>Preset %1</translation>
+    </message>
 </context>
 <context>
     <name>TOptionFrm</name>
@@ -538,6 +566,18 @@ What was saved before is kept as it was.</translation>
         <source>Sylvanor for MacOSX -  Sylvanor project</source>
         <translation>Sylvanor for MacOSX -  Sylvanor project</translation>
     </message>
+    <message>
+        <source>Sylvanor について</source>
+        <translation>About Sylvanor</translation>
+    </message>
+    <message>
+        <source>木の名前 %1</source>
+        <translation>Tree name %1</translation>
+    </message>
+    <message>
+        <source>画像の形式</source>
+        <translation>Image format</translation>
+    </message>
 </context>
 <context>
     <name>TSaveDataFrm</name>
@@ -570,6 +610,48 @@ What was saved before is kept as it was.</translation>
 
 File: %2
 Reason: %3</translation>
+    </message>
+</context>
+<context>
+    <name>TreeDescription</name>
+    <message>
+        <source>左右交互に分かれる木</source>
+        <translation>branching left and right in turn</translation>
+    </message>
+    <message>
+        <source>3 本ずつ分かれる木</source>
+        <translation>forking in three</translation>
+    </message>
+    <message>
+        <source>2 本ずつ分かれる木</source>
+        <translation>forking in two</translation>
+    </message>
+    <message>
+        <source>葉なし</source>
+        <translation>without leaves</translation>
+    </message>
+    <message>
+        <source>花あり</source>
+        <translation>with flowers</translation>
+    </message>
+    <message>
+        <source>紅葉あり</source>
+        <translation>with autumn leaves</translation>
+    </message>
+    <message>
+        <source>葉あり</source>
+        <translation>with leaves</translation>
+    </message>
+    <message>
+        <source>白い絵（枝はまだありません）</source>
+        <translation>A blank picture, no branches yet</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 段、%1、%2</source>
+        <translation>
+            <numerusform>A tree of %n level, %1, %2</numerusform>
+            <numerusform>A tree of %n levels, %1, %2</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -2,27 +2,23 @@
 // The page's figures, measured in headless Chromium on this machine (scripts/web-bench.sh):
 //  - the heavy tree (twelve levels, two branches, leaves, winding, 1920 x 1080) drawn in the
 //    page's worker, pass and pixels, against the native pass on one thread measured in the
-//    same run (sylvanor_bench's OneThreadPass);
+//    same run (bench/web/one_thread_pass.cc);
 //  - the time from opening the page to its first tree;
 //  - the weight of the page's files, gzipped.
-//   node bench/web/page_bench.mjs SYLVANOR_BENCH [RUNS]
+//   node bench/web/page_bench.mjs ONE_THREAD_PASS [RUNS]
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { openPage, site, start } from '../../tests/web/harness.mjs';
 
-const [bench, runsText = '7'] = process.argv.slice(2);
+const [native, runsText = '7'] = process.argv.slice(2);
 const runs = Number(runsText);
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 function nativeMs() {
-    const out = execFileSync(bench, ['--benchmark_filter=OneThreadPass/TwelveLevels1920x1080',
-                                     `--benchmark_repetitions=${runs}`, '--benchmark_format=json'],
-                             { env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' },
-                               maxBuffer: 1 << 24 });
-    const report = JSON.parse(out);
-    return median(report.benchmarks.filter((b) => b.run_type === 'iteration').map((b) => b.real_time));
+    const out = execFileSync(native, [String(runs)], { encoding: 'utf8' });
+    return median(out.trim().split('\n').map(Number));
 }
 
 function gzippedBytes() {

@@ -30,6 +30,7 @@ void TForm1::Restore(const HistoryStep& step) {
     passRunner->Show(picture);
     cutNote->Follow(params);
     Image1->update();
+    DescribeShownTree();
 }
 
 void TForm1::OpenRecipe(const PassRecipe& recipe) {

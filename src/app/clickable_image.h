@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A small picture that reports a click, for the panel's icon.
+// A small picture that reports a click, for the panel's icon. Reached by the keyboard it takes
+// Space and Enter as a click, and a screen reader knows it as a button.
 #pragma once
 
 #include <QLabel>
@@ -9,6 +10,9 @@ class ClickableImage : public QLabel {
 public:
     explicit ClickableImage(QWidget* parent = nullptr);
 
+    /// What a click does, for the keyboard and for a screen reader's press.
+    void Click();
+
 signals:
     /// A left-button press and release inside the picture.
     void clicked();
@@ -16,6 +20,8 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     bool pressed = false;

@@ -5,9 +5,9 @@
 
 #include "tree/tree_drawing.h"
 
-CutNote::CutNote(QWidget* image) : QLabel(image->parentWidget()), image(image) {
+CutNote::CutNote(QWidget* panel) : QLabel(panel->parentWidget()), panel(panel) {
     setObjectName(QStringLiteral("CutNote"));
-    // Opaque, so that showing it or changing its text repaints nothing of the tree beneath.
+    // Opaque, so that showing it or changing its text repaints nothing beneath.
     setAutoFillBackground(true);
     setMargin(2);
     hide();
@@ -17,10 +17,21 @@ void CutNote::Follow(const TreeParameters& params) {
     const std::optional<int32_t> cut = CutLevel(params);
     setVisible(cut.has_value());
     if (!cut) return;
-    setText(tr("%1 段のうち %2 段まで描いています").arg(params.NB).arg(*cut));
+    // A state, not work under way: the tree shown has these levels.
+    setText(tr("%1 段のうち %2 段を描きました").arg(params.NB).arg(*cut));
     adjustSize();
     Place();
     raise();
 }
 
-void CutNote::Place() { move(image->x(), image->y() + image->height() - height()); }
+void CutNote::Place() {
+    const QRect beside = panel->geometry();
+    const int room = parentWidget()->width() - beside.right() - 1;
+    constexpr int kGap = 6;
+    if (room >= width() + 2 * kGap)
+        move(beside.right() + 1 + kGap, beside.bottom() + 1 - height());
+    else if (beside.left() >= width() + 2 * kGap)
+        move(beside.left() - kGap - width(), beside.bottom() + 1 - height());
+    else
+        move(beside.left(), beside.top() - height());
+}

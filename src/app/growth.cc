@@ -2,6 +2,8 @@
 // Growing, shrinking and redrawing the tree, the wheel, and the layout on resizing.
 #include <QFrame>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
 
@@ -45,8 +47,17 @@ void TForm1::RouteWheelToGrowth() {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    // Scrolling content changes its size with the scroll bars, not with the window.
+    if (watched == Client && event->type() == QEvent::Resize && ContentScrolls()) LayOut();
     // The control under the pointer gets the wheel first; taking it there means it reaches
     // neither that control nor, through it, the window a second time.
+    // The scroll bars of a content too large for the screen scroll, and a turn they pass on at
+    // the end of their way grows nothing.
+    if (event->type() == QEvent::Wheel && watched->isWidgetType() && watched != Client &&
+        !Client->isAncestorOf(static_cast<QWidget*>(watched))) {
+        return ClientScroll->isAncestorOf(static_cast<QWidget*>(watched)) &&
+               !qobject_cast<QScrollBar*>(watched);
+    }
     if (event->type() == QEvent::Wheel && watched->isWidgetType()) {
         FormMouseWheel(static_cast<QWheelEvent*>(event)->angleDelta().y());
         return true;
@@ -55,11 +66,14 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm1::FormResize() {
+    FitContentToScreen();
     LayOut();
 
-    // Spring back to the smallest outer size the panel and a tree fit in.
-    const int w = OuterWidth() < kSmallestOuterWidth ? kSmallestOuterWidth : OuterWidth();
-    const int h = OuterHeight() < kSmallestOuterHeight ? kSmallestOuterHeight : OuterHeight();
+    // Spring back to the smallest outer size the panel and a tree fit in (or the screen's area,
+    // where that is smaller: the content scrolls then).
+    const QSize smallest = SmallestOuterSize();
+    const int w = std::max(OuterWidth(), smallest.width());
+    const int h = std::max(OuterHeight(), smallest.height());
     if (w != OuterWidth() || h != OuterHeight()) {
         SetOuterSize(w, h);
         // The resize event this raises is lost when it comes while the window is being shown;
@@ -69,11 +83,13 @@ void TForm1::FormResize() {
 }
 
 void TForm1::LayOut() {
+    // The content is the window's client area, unless it scrolls.
+    const QSize area = ContentScrolls() ? Client->size() : size();
     const int ph = Panel2->height();
-    Panel2->move(static_cast<int>(Round(Extended(width() - Panel2->width()) / 2)),
-                 height() - ph - 4);
-    Image1->resize(width(), height() - ph - 8);
-    busyBar->setGeometry(0, Image1->height(), width(), 3);
+    Panel2->move(static_cast<int>(Round(Extended(area.width() - Panel2->width()) / 2)),
+                 area.height() - ph - 4);
+    Image1->resize(area.width(), area.height() - ph - 8);
+    busyBar->setGeometry(0, Image1->height(), area.width(), 3);
     cutNote->Place();
 }
 

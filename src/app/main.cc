@@ -63,6 +63,8 @@ int main(int argc, char** argv) {
         return *status;
     if (!DisplayLooksUsable()) return 1;
     RandomizeFromClock();
+    const WindowLanguage language = DesktopLanguage();
+    ChooseFontsFor(language);
     // The framework is given the program's name alone: no argument reaches it.
     argc = 1;
     const QtMessageHandler previous = qInstallMessageHandler(ReportPlatformFailure);
@@ -75,7 +77,7 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(TreeWindowIcon());
     // Before the first window: every text is translated as it is made. A missing translation of
     // Qt's own leaves its dialogs in English, which is no reason to refuse to start.
-    if (!InstallTranslators(DesktopLanguage()))
+    if (!InstallTranslators(language))
         std::fprintf(stderr,
                      "sylvanor: Qt's own translations are missing; its dialogs stay in "
                      "English\n");

@@ -20,11 +20,14 @@
 #include "app/busy_bar.h"
 #include "app/cut_note.h"
 #include "app/failure_text.h"
+#include "app/message_box.h"
+#include "app/panel_keyboard.h"
 #include "app/pass_runner.h"
 #include "app/restored_geometry.h"
 #include "app/settings_not_saved.h"
 #include "app/sway_clock.h"
 #include "app/track_bar.h"
+#include "app/tree_description.h"
 #include "app/tree_image.h"
 #include "app/tree_menu.h"
 #include "app/value_box_text.h"
@@ -38,7 +41,10 @@ TForm1* Form1 = nullptr;
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent), passRunner(new PassRunner(this)) {
     Form1 = this;
     // A tree finished aside is shown; showing it runs no pass.
-    connect(passRunner, &PassRunner::finished, this, [this] { Image1->update(); });
+    connect(passRunner, &PassRunner::finished, this, [this] {
+        Image1->update();
+        DescribeShownTree();
+    });
     connect(passRunner, &PassRunner::busyChanged, this, &TForm1::ShowBusy);
     // A frame of the wind is made aside and painted when it is ready; its paint runs no pass.
     wind = new SwayClock(*this);
@@ -48,6 +54,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), passRunner(new PassRunner
     connect(passRunner, &PassRunner::windFrame, this, [this] { Image1->update(); });
     BuildPanel();
     treeMenu = new TreeMenu(*this);
+    panelKeyboard = new PanelKeyboard(*this);
+    FollowScreen();
     ConnectHandlers();
     FormCreate();
 }
@@ -57,7 +65,7 @@ TForm1::~TForm1() {
 }
 
 void TForm1::FormCreate() {
-    setWindowTitle(tr("Sylvanor for MacOSX"));
+    setWindowTitle(MainCaption());
 
     StartupState state;
     {
@@ -77,16 +85,19 @@ void TForm1::FormCreate() {
     }
     const RestoredGeometry restored = RestoredFrame(state.window, screens);
     if (!restored.warning.isEmpty()) startupWarnings << restored.warning;
-    move(restored.frame.topLeft());
-    SetOuterSize(restored.frame.width(), restored.frame.height());
-    outerSizeAsked = restored.frame.size();
+    const QRect frame = FrameOnScreen(restored.frame);
+    move(frame.topLeft());
+    SetOuterSize(frame.width(), frame.height());
+    outerSizeAsked = frame.size();
+    FitContentToScreen();
 
     params = state.params;
     settings = state.settings;
 
     // The first layout follows the outer size; from here on FormResize keeps it in step.
-    const int W = OuterWidth();
-    const int H = OuterHeight();
+    if (ContentScrolls()) Client->resize(size().expandedTo(Client->minimumSize()));
+    const int W = ContentOuterSize().width();
+    const int H = ContentOuterSize().height();
     Panel2->move(static_cast<int>(Round(Extended(W - Panel2->width()) / 2)), H - 191);
     Image1->resize(W, static_cast<int>(PictureSizeForWindow({W, H}).height));
 
@@ -137,10 +148,14 @@ void TForm1::Sylvanor1() {
     passRunner->Run(params, settings, PassGeometry(), Image1->devicePixelRatioF());
     // The repaint this asks for runs a pass of its own; never called from inside a paint.
     Image1->update();
+    DescribeShownTree();
 }
 
+void TForm1::DescribeShownTree() { Image1->Describe(TreeDescription(TreeRecipe().params)); }
+
 WindowGeometry TForm1::PassGeometry() const {
-    return WindowGeometry{OuterWidth(), OuterHeight(), static_cast<float>(Image1->width()),
+    const QSize outer = ContentOuterSize();
+    return WindowGeometry{outer.width(), outer.height(), static_cast<float>(Image1->width()),
                           static_cast<float>(Image1->height())};
 }
 
@@ -183,6 +198,7 @@ void TForm1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!warningsShown) {
         warningsShown = true;
+        FollowScreenOf(windowHandle());
         frameAdjustPending = true;
         AdjustForFrame();  // some platforms know the frame at once, others tell it later
         // After the window is up, and without blocking: the event loop (or a test) goes on.
@@ -191,12 +207,11 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::ShowStartupWarnings() {
-    auto* box =
-        new QMessageBox(QMessageBox::Warning, windowTitle(),
-                        tr("保存された設定の一部をそのまま使えませんでした。") +
-                            QStringLiteral("\n\n") + startupWarnings.join(QLatin1Char('\n')),
-                        QMessageBox::Ok, this);
-    box->setObjectName(QStringLiteral("StartupWarnings"));
+    QMessageBox* box =
+        NewMessageBox(this, QMessageBox::Warning,
+                      tr("保存された設定の一部をそのまま使えませんでした。") +
+                          QStringLiteral("\n\n") + startupWarnings.join(QLatin1Char('\n')),
+                      QMessageBox::Ok, QStringLiteral("StartupWarnings"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }

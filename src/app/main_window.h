@@ -33,11 +33,14 @@ class QMoveEvent;
 class QPushButton;
 class QRadioButton;
 class QResizeEvent;
+class QScrollArea;
 class QShowEvent;
 class QWheelEvent;
+class QWindow;
 class ClickableImage;
 class BusyBar;
 class CutNote;
+class PanelKeyboard;
 class PassRunner;
 class SwayClock;
 class TrackBar;
@@ -123,6 +126,7 @@ public:
     QStringList startupWarnings;
 
     // The parameter panel. Every control carries its name as its objectName.
+    QScrollArea* ClientScroll;  ///< scrolls Client only on a screen too small for the window
     QWidget* Client;
     TreeImage* Image1;
     QFrame* Panel2;
@@ -259,12 +263,33 @@ private:
     void ShowBusy(bool busy);
     /// Assigns all fifteen parameters, puts them into the controls and draws once.
     void ApplyPreset(const TreeParameters& preset);
+    /// Tells a screen reader what the picture shown holds, once its pass has finished.
+    void DescribeShownTree();
     /// Shows startupWarnings once, without blocking.
     void ShowStartupWarnings();
 
     /// The window's outer size: frame included where the windowing system draws one.
     int OuterWidth() const;
     int OuterHeight() const;
+    /// The outer size the content is laid out and drawn for: the window's own, or on a screen
+    /// too small for the smallest window, the size of the scrolled content with the frame.
+    QSize ContentOuterSize() const;
+    /// The smallest outer size the window keeps: 800 x 600, or the available area of its
+    /// screen where that is smaller.
+    QSize SmallestOuterSize() const;
+    /// Whether the screen is too small and the content scrolls in the window.
+    bool ContentScrolls() const;
+    /// Gives the content the smallest window's size where the screen is too small for it.
+    void FitContentToScreen();
+    /// The available area of the window's screen, or of the screen at `at` before it has one.
+    QRect AvailableArea(const QPoint& at) const;
+    /// A frame to open at, within the available area where the screen is too small for the
+    /// smallest window; any other frame as it is.
+    QRect FrameOnScreen(const QRect& frame) const;
+    /// Keeps the focused control in view while the content scrolls.
+    void FollowScreen();
+    /// Lays the window out again when it moves to another screen.
+    void FollowScreenOf(QWindow* window);
     /// Resizes so that the outer size becomes w x h, the frame as far as it is known.
     void SetOuterSize(int w, int h);
     /// Once the windowing system has told the frame, makes the outer size the one asked for
@@ -280,6 +305,7 @@ private:
 
     PassRunner* passRunner;
     TreeMenu* treeMenu = nullptr;
+    PanelKeyboard* panelKeyboard = nullptr;
     SwayClock* wind = nullptr;
     BusyBar* busyBar = nullptr;
     CutNote* cutNote = nullptr;

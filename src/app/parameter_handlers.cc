@@ -7,6 +7,7 @@
 #include <QRadioButton>
 
 #include "app/main_window.h"
+#include "app/message_box.h"
 #include "app/track_bar.h"
 #include "app/value_box_text.h"
 #include "tree/extended.h"
@@ -130,7 +131,7 @@ QString AboutMessage() {
            ideo.repeated(4);
 }
 
-void TForm1::Image2Click() { QMessageBox::information(this, windowTitle(), AboutMessage()); }
+void TForm1::Image2Click() { ShowMessageBox(this, QMessageBox::Information, AboutMessage()); }
 
 void TForm1::CornerButtonOptionClick() {
     if (openSaveLoadWindow) openSaveLoadWindow();

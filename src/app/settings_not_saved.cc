@@ -3,9 +3,11 @@
 
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QWidget>
 
 #include "app/failure_text.h"
+#include "app/message_box.h"
 
 void TellSettingsNotSaved(QWidget* parent, UnsavedSettings what, const QString& file,
                           const WriteFailure& failure) {
@@ -19,8 +21,8 @@ void TellSettingsNotSaved(QWidget* parent, UnsavedSettings what, const QString& 
             "SettingsNotSaved",
             "ファイル：%1\n理由：%2\n\n前に保存した内容はそのまま残っています。")
             .arg(file, FailureText::Write(failure));
-    QMessageBox box(QMessageBox::Critical, parent ? parent->windowTitle() : QString(), text,
-                    QMessageBox::Ok, parent);
-    box.setObjectName(QStringLiteral("SettingsNotSaved"));
-    box.exec();
+    QPointer<QMessageBox> box = NewMessageBox(parent, QMessageBox::Critical, text, QMessageBox::Ok,
+                                              QStringLiteral("SettingsNotSaved"));
+    box->exec();
+    delete box.data();
 }

@@ -4,7 +4,11 @@
 #pragma once
 
 /// When the environment variable SYLVANOR_SHOWN_TEXTS names a file, every window, dialog,
-/// message box and menu appends the texts it shows to that file each time it is shown: a line
+/// message box and menu appends the texts it shows to that file each time it is shown, and
+/// once more a second later (a file dialog lists its folder in its own time): a line
 /// "window<TAB>class<TAB>title", then a line "objectName<TAB>class<TAB>text" for each label,
-/// button, combo box item and menu entry in it. Without the variable nothing is watched.
+/// button, combo box item, menu entry, column heading and cell of a list in it. And whenever
+/// the keyboard's focus moves, a line "focus<TAB>objectName<TAB>x,y,w,h": where the focused
+/// control is on the screen, in the screen's own pixels, once the window has scrolled it into
+/// view. Without the variable nothing is watched.
 void RecordShownTextsIfAsked();

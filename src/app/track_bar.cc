@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/track_bar.h"
 
+#include <QPainter>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+#include <cmath>
 
 #include "tree/extended.h"
 
@@ -28,4 +32,17 @@ void TrackBar::setPosition(Extended p) {
         setValue(static_cast<int>(Round(p)));
     }
     emit positionChanged();
+}
+
+void TrackBar::paintEvent(QPaintEvent* event) {
+    QSlider::paintEvent(event);
+    if (!hasFocus()) return;
+    // The style draws a bar the same with and without the focus; the keyboard's place must show.
+    QPainter painter(this);
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    // Only the keyboard gives a bar the focus, so it is always the keyboard's focus to show.
+    option.state |= QStyle::State_KeyboardFocusChange;
+    option.backgroundColor = palette().color(backgroundRole());
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
 }

@@ -21,6 +21,10 @@ public:
     /// positionChanged only when the position changes.
     void setPosition(Extended p);
 
+protected:
+    /// With the keyboard's focus, a frame around the bar shows where it is.
+    void paintEvent(QPaintEvent* event) override;
+
 signals:
     /// The position changed: moved by the user, by setValue or by setPosition.
     void positionChanged();

@@ -8,10 +8,12 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <type_traits>
 
 #include "app/failure_text.h"
 #include "app/main_window.h"
+#include "app/message_box.h"
 #include "app/pass_runner.h"
 #include "export/atomic_write.h"
 #include "export/image_file_writer.h"
@@ -30,13 +32,15 @@ bool KeepsTransparency(const PictureFormat& format) { return format.keepsTranspa
 bool AgreedToWhite(QWidget* parent, const QString& path, bool transparent) {
     const PictureFormat* format = FormatOfFile(path);
     if (!transparent || !format || format->keepsTransparency) return true;
-    QMessageBox box(QMessageBox::Question, parent->windowTitle(),
-                    QCoreApplication::translate(
-                        "TForm1", "%1 は透明な背景を保てないため、白い背景で保存します。")
-                        .arg(format->label),
-                    QMessageBox::Save | QMessageBox::Cancel, parent);
-    box.setObjectName(QStringLiteral("OnWhiteQuestion"));
-    return box.exec() == QMessageBox::Save;
+    QPointer<QMessageBox> box =
+        NewMessageBox(parent, QMessageBox::Question,
+                      QCoreApplication::translate(
+                          "TForm1", "%1 は透明な背景を保てないため、白い背景で保存します。")
+                          .arg(format->label),
+                      QMessageBox::Save | QMessageBox::Cancel, QStringLiteral("OnWhiteQuestion"));
+    const bool agreed = box->exec() == QMessageBox::Save;
+    delete box.data();
+    return agreed;
 }
 
 }  // namespace
@@ -97,8 +101,8 @@ void TForm1::SaveTree(int scale, bool transparent) {
             if (FileDialogEntry(format) == chosen) path += "." + format.extensions.first();
     if (!AgreedToWhite(this, path, transparent)) return;
     if (const QString error = SaveTreeAs(path, scale, transparent); !error.isEmpty())
-        QMessageBox::critical(this, windowTitle(),
-                              tr("保存できませんでした。") + QStringLiteral("\n\n") + error);
+        ShowMessageBox(this, QMessageBox::Critical,
+                       tr("保存できませんでした。") + QStringLiteral("\n\n") + error);
 }
 
 QString TForm1::OutsideThePanel(const TreeParameters& p) const {
@@ -132,11 +136,10 @@ bool TForm1::OpenRecipeFrom(const QString& path) {
     else
         reason = OutsideThePanel(recipe.params);
     if (!reason.isEmpty()) {
-        auto* box =
-            new QMessageBox(QMessageBox::Warning, windowTitle(),
-                            tr("この画像からは木を開けません。") + QStringLiteral("\n\n") + reason,
-                            QMessageBox::Ok, this);
-        box->setObjectName(QStringLiteral("RecipeRefused"));
+        QMessageBox* box =
+            NewMessageBox(this, QMessageBox::Warning,
+                          tr("この画像からは木を開けません。") + QStringLiteral("\n\n") + reason,
+                          QMessageBox::Ok, QStringLiteral("RecipeRefused"));
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();
         return false;

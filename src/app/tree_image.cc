@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/tree_image.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -16,9 +18,28 @@ QString DroppedFile(const QMimeData* mime) {
     return url.isLocalFile() ? url.toLocalFile() : QString();
 }
 
+/// A screen reader meets the tree as a picture with a name and a description, not as an empty
+/// area of the window.
+QAccessibleInterface* AccessiblePicture(const QString& className, QObject* object) {
+    if (className != QLatin1String("TreeImage") || !object || !object->isWidgetType())
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
+}
+
 }  // namespace
 
-TreeImage::TreeImage(QWidget* parent) : QWidget(parent) { setAcceptDrops(true); }
+TreeImage::TreeImage(QWidget* parent) : QWidget(parent) {
+    static const bool installed = (QAccessible::installFactory(AccessiblePicture), true);
+    (void)installed;
+    setAcceptDrops(true);
+    // Escape from the panel brings the keyboard back here; a click puts it here too.
+    setFocusPolicy(Qt::ClickFocus);
+}
+
+void TreeImage::Describe(const QString& description) {
+    // Told to a screen reader only when the words change, not at every pass.
+    if (accessibleDescription() != description) setAccessibleDescription(description);
+}
 
 void TreeImage::dragEnterEvent(QDragEnterEvent* event) {
     if (fileDropped && !DroppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();

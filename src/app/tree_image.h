@@ -14,6 +14,9 @@ class TreeImage : public QWidget {
 public:
     explicit TreeImage(QWidget* parent = nullptr);
 
+    /// Puts the tree shown into words for a screen reader (its accessible description).
+    void Describe(const QString& description);
+
     /// Called once per paint event, before the picture is shown: runs a pass or lets the paint
     /// show the picture there is. It must not ask for a repaint.
     std::function<void()> drawPass;

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QContextMenuEvent>
 #include <QMenu>
 
 #include "app/main_window.h"
@@ -38,11 +39,14 @@ void TreeMenu::AddPictureItems() {
         saveAt[i] = Add(save, names[i],
                         [this, scale] { window.SaveTree(scale, transparent->isChecked()); });
     }
+    // The everyday ones have keys of their own, shown beside them in the menu.
+    saveAt[0]->setShortcut(QKeySequence::Save);
     save->addSeparator();
     transparent = save->addAction(tr("背景を透明にする"));
     transparent->setCheckable(true);
 
     openRecipe = Add(menu, tr("レシピを開く…"), [this] { window.OpenRecipeFile(); });
+    openRecipe->setShortcut(QKeySequence::Open);
 }
 
 void TreeMenu::AddHistoryItems() {
@@ -60,6 +64,8 @@ void TreeMenu::AddHistoryItems() {
 void TreeMenu::AddWindItems() {
     wind = menu->addAction(tr("風"));
     wind->setCheckable(true);
+    wind->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W));
+    window.addAction(wind);
     connect(wind, &QAction::toggled, this, [this](bool on) { window.SetWind(on); });
     QMenu* strength = menu->addMenu(tr("風の強さ"));
     auto* strengths = new QActionGroup(this);
@@ -96,4 +102,29 @@ void TreeMenu::FollowTheWindow() {
     window.Image1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(window.Image1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { menu->popup(window.Image1->mapToGlobal(at)); });
+
+    // The keyboard's ways to the menu, wherever the focus is in the window: Shift+F10, and the
+    // Menu key, which Qt turns into a context menu event for the focused control.
+    openMenu = new QAction(this);
+    openMenu->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10));
+    window.addAction(openMenu);
+    connect(openMenu, &QAction::triggered, this, &TreeMenu::OpenFromKeyboard);
+    window.installEventFilter(this);
+    window.Image1->installEventFilter(this);
+}
+
+void TreeMenu::OpenFromKeyboard() {
+    // At the tree's centre, its first item chosen, so that the arrow keys and a screen reader
+    // start there.
+    menu->popup(window.Image1->mapToGlobal(window.Image1->rect().center()));
+    menu->setActiveAction(menu->actions().value(0));
+}
+
+bool TreeMenu::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ContextMenu &&
+        static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
+        OpenFromKeyboard();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }

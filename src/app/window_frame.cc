@@ -18,8 +18,8 @@ void TForm1::AdjustForFrame() {
     // by its frame at every run.
     if (frameAdjustPending && frameGeometry().size() != size()) {
         frameAdjustPending = false;
-        SetOuterSize(std::max(outerSizeAsked.width(), kSmallestOuterWidth),
-                     std::max(outerSizeAsked.height(), kSmallestOuterHeight));
+        SetOuterSize(std::max(outerSizeAsked.width(), SmallestOuterSize().width()),
+                     std::max(outerSizeAsked.height(), SmallestOuterSize().height()));
     }
 }
 

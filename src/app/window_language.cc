@@ -12,6 +12,7 @@ namespace {
 struct Installed {
     std::unique_ptr<QTranslator> ours;
     std::unique_ptr<QTranslator> qts;
+    std::unique_ptr<QTranslator> gaps;  ///< Qt's texts that qt_ja lacks
     WindowLanguage language = WindowLanguage::Japanese;
 };
 
@@ -33,9 +34,14 @@ WindowLanguage LanguageFor(const QStringList& uiLanguages) {
 
 WindowLanguage DesktopLanguage() { return LanguageFor(QLocale::system().uiLanguages()); }
 
+void ChooseFontsFor(WindowLanguage language) {
+    if (language == WindowLanguage::Japanese && qEnvironmentVariableIsEmpty("FC_LANG"))
+        qputenv("FC_LANG", "ja");
+}
+
 bool InstallTranslators(WindowLanguage language) {
     Installed& installed = Current();
-    for (std::unique_ptr<QTranslator>* t : {&installed.ours, &installed.qts}) {
+    for (std::unique_ptr<QTranslator>* t : {&installed.ours, &installed.qts, &installed.gaps}) {
         if (*t) QCoreApplication::removeTranslator(t->get());
         t->reset();
     }
@@ -54,6 +60,11 @@ bool InstallTranslators(WindowLanguage language) {
             qts->load(QStringLiteral("qt_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
         if (complete) QCoreApplication::installTranslator(qts.get());
         installed.qts = std::move(qts);
+        // Built into the program: the file dialog's type column ("Folder") among them.
+        auto gaps = std::make_unique<QTranslator>();
+        if (gaps->load(QStringLiteral(":/i18n/qt_gaps_ja.qm")))
+            QCoreApplication::installTranslator(gaps.get());
+        installed.gaps = std::move(gaps);
     }
     return complete;
 }

@@ -17,6 +17,12 @@ WindowLanguage LanguageFor(const QStringList& uiLanguages);
 /// LanguageFor the desktop's languages: LANGUAGE, LC_ALL, LC_MESSAGES and LANG, as Qt reads them.
 WindowLanguage DesktopLanguage();
 
+/// Before the application is made: where the window speaks Japanese, its fonts are chosen for
+/// Japanese as on a Japanese desktop (fontconfig's FC_LANG, unless the desktop set it), so the
+/// Latin letters of a label ("(%)") come from the same face as its kana and kanji instead of a
+/// face of their own.
+void ChooseFontsFor(WindowLanguage language);
+
 /// Installs the translators for `language` on the application, replacing those an earlier call
 /// installed: ours (English only: the texts in the sources are Japanese) and Qt's own from
 /// where Qt keeps its translations (Japanese only: Qt's texts are English). Returns false when

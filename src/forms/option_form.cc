@@ -12,6 +12,7 @@
 #include "app/clickable_image.h"
 #include "app/failure_text.h"
 #include "app/main_window.h"
+#include "app/message_box.h"
 #include "app/settings_not_saved.h"
 #include "app/tree_icon.h"
 #include "export/image_file_writer.h"
@@ -68,6 +69,7 @@ TOptionFrm::TOptionFrm(QWidget* owner) : QDialog(owner) {
     Image1->setPixmap(TreeIcon());
     Image1->setAlignment(Qt::AlignCenter);
     Image1->setCursor(Qt::PointingHandCursor);
+    Image1->setAccessibleName(tr("Sylvanor について"));
 
     Label12 = new QLabel(this);
     Label12->setObjectName(QStringLiteral("Label12"));
@@ -94,6 +96,8 @@ TOptionFrm::TOptionFrm(QWidget* owner) : QDialog(owner) {
         Edit[i]->setGeometry(224, y, 230, 22);
         Edit[i]->setReadOnly(true);
         Edit[i]->setFocusPolicy(Qt::NoFocus);
+        // The heading names the column; a screen reader meets each box alone.
+        Edit[i]->setAccessibleName(tr("木の名前 %1").arg(n));
         ButtonClear[i] = NewButton(QStringLiteral("ButtonClear") + TwoDigits(n), tr("Clear"),
                                    QRect(467, y, 45, 22), Panel1);
     }
@@ -111,6 +115,10 @@ TOptionFrm::TOptionFrm(QWidget* owner) : QDialog(owner) {
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setGeometry(176, 336, 65, 24);
+    // Where a screen reader names a drop-down by its choice, the description says what it
+    // chooses.
+    ComboBox1->setAccessibleName(tr("画像の形式"));
+    ComboBox1->setAccessibleDescription(ComboBox1->accessibleName());
     for (const PictureFormat* format : BoxFormats())
         ComboBox1->addItem(tr(format->name.toLatin1().constData()));
     ComboBox1->setCurrentIndex(0);
@@ -164,6 +172,7 @@ TOptionFrm::TOptionFrm(QWidget* owner) : QDialog(owner) {
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TOptionFrm::ComboBox1Change);
 
     FormCreate();
+    GrowToHoldTexts(*this);
 }
 
 TOptionFrm::~TOptionFrm() {
@@ -257,7 +266,7 @@ void TOptionFrm::ButtonClear10Click() { ClearSlot(10); }
 
 void TOptionFrm::Image1Click() {
     // The same message, under the same title, as the main window's icon gives.
-    QMessageBox::information(this, Form1 ? Form1->windowTitle() : windowTitle(), AboutMessage());
+    ShowMessageBox(this, QMessageBox::Information, AboutMessage());
 }
 
 void TOptionFrm::CornerButtonCloseClick() { close(); }
@@ -280,10 +289,10 @@ void TOptionFrm::CornerButtonSaveBmpClick() {
     const PictureFormat* format = FormatOfFile(path);
     if (format && format->vector) {
         if (const QString error = Form1->SaveTreeAs(path, 1, false); !error.isEmpty())
-            QMessageBox::critical(this, QStringLiteral("Sylvanor"), error);
+            ShowMessageBox(this, QMessageBox::Critical, error);
         return;
     }
     const QString recipe = QString::fromStdString(RecipeText(Form1->TreeRecipe()));
     if (const std::optional<FileFailure> failure = SaveImage(Form1->TreeBitmap(), path, recipe))
-        QMessageBox::critical(this, QStringLiteral("Sylvanor"), FailureText::File(*failure));
+        ShowMessageBox(this, QMessageBox::Critical, FailureText::File(*failure));
 }

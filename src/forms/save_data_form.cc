@@ -8,6 +8,7 @@
 
 #include "app/failure_text.h"
 #include "app/main_window.h"
+#include "app/message_box.h"
 #include "forms/fixed_window.h"
 #include "forms/rounded_button.h"
 #include "store/memory_slots.h"
@@ -28,6 +29,7 @@ TSaveDataFrm::TSaveDataFrm(QWidget* owner) : QDialog(owner) {
     SaveTreeNameEdit = new QLineEdit(this);
     SaveTreeNameEdit->setObjectName(QStringLiteral("SaveTreeNameEdit"));
     SaveTreeNameEdit->setGeometry(96, 16, 369, 22);
+    Label1->setBuddy(SaveTreeNameEdit);
 
     SaveDataButton = NewRoundedButton(QStringLiteral("SaveDataButton"), tr("Save"),
                                       QRect(104, 64, 137, 22), this);
@@ -41,6 +43,7 @@ TSaveDataFrm::TSaveDataFrm(QWidget* owner) : QDialog(owner) {
     connect(CancelButton, &QPushButton::clicked, this, &TSaveDataFrm::CancelButtonClick);
 
     FormCreate();
+    GrowToHoldTexts(*this);
 }
 
 TSaveDataFrm::~TSaveDataFrm() {
@@ -56,7 +59,7 @@ void TSaveDataFrm::FormCreate() {
 void TSaveDataFrm::SaveDataButtonClick() {
     const QString name = SaveTreeNameEdit->text();
     if (name.isEmpty()) {
-        QMessageBox::information(this, windowTitle(), tr("木に名前をつけてください。"));
+        ShowMessageBox(this, QMessageBox::Information, tr("木に名前をつけてください。"));
         SaveTreeNameEdit->setFocus();
         return;
     }
@@ -72,9 +75,9 @@ void TSaveDataFrm::SaveDataButtonClick() {
     // A save that did not reach the disk must not pass for one: the user would close the
     // program believing the tree kept. The dialog stays open to try again or cancel.
     if (failure) {
-        QMessageBox::critical(this, windowTitle(),
-                              tr("木「%1」を保存できませんでした。\n\nファイル：%2\n理由：%3")
-                                  .arg(name, file, FailureText::Write(*failure)));
+        ShowMessageBox(this, QMessageBox::Critical,
+                       tr("木「%1」を保存できませんでした。\n\nファイル：%2\n理由：%3")
+                           .arg(name, file, FailureText::Write(*failure)));
         return;
     }
     Form1->TreeName = name;

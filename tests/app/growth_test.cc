@@ -74,9 +74,16 @@ TEST_F(GrowthTest, AStoredCountAboveWhatIsDrawnIsKeptAndANoteSaysWhereTheTreeIsC
     ASSERT_NE(note, nullptr);
     EXPECT_EQ(form->EditNB->text(), "20");
     EXPECT_TRUE(note->isVisible());
-    EXPECT_EQ(note->text(), QString::fromUtf8("20 段のうち 19 段まで描いています"));
-    // At the tree's lower left corner, over the tree and clear of the panel.
-    EXPECT_EQ(note->geometry().bottomLeft(), form->Image1->geometry().bottomLeft());
+    EXPECT_EQ(note->text().toStdString(), "20 段のうち 19 段を描きました");
+    // The smallest window leaves no room beside the panel: the note stands on its upper edge,
+    // below the picture.
+    EXPECT_EQ(note->geometry().bottomLeft() + QPoint(0, 1), form->Panel2->geometry().topLeft());
+    EXPECT_GE(note->geometry().top(), form->TreeBitmap().height());
+    // A wider window has room beside it.
+    form->resize(1200, 600);
+    EXPECT_GT(note->geometry().left(), form->Panel2->geometry().right());
+    EXPECT_EQ(note->geometry().bottom(), form->Panel2->geometry().bottom());
+    EXPECT_LE(note->geometry().right(), form->Client->width());
 
     form->CornerButtonBack->click();  // 19 levels are drawn whole
     EXPECT_EQ(form->params.NB, 19);

@@ -3,11 +3,16 @@
 // keeps the text's placeholders, the language follows the desktop's, and every text, Japanese or
 // English, fits its control without running into another.
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -117,6 +122,19 @@ TEST(Translations, TheFileHoldsEveryTextOfTheWindow) {
                                       << " is " << m.type.toStdString();
 }
 
+// The file dialog's type column comes from Qt's icon provider, whose texts Qt's own Japanese
+// holds only under the dialog's context: a folder would read "Folder" in a Japanese dialog.
+TEST(WindowLanguage, QtsOwnTextsInAJapaneseFileDialogAreJapanese) {
+    ASSERT_TRUE(InstallTranslators(WindowLanguage::Japanese));
+    QFileIconProvider icons;
+    EXPECT_EQ(icons.type(QFileInfo(QDir::tempPath())).toStdString(), "フォルダ");
+    EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Unknown").toStdString(),
+              "不明");
+    ASSERT_TRUE(InstallTranslators(WindowLanguage::English));
+    EXPECT_EQ(icons.type(QFileInfo(QDir::tempPath())), "Folder");
+    InstallTranslators(WindowLanguage::Japanese);
+}
+
 TEST(WindowLanguage, FollowsTheDesktopsFirstJapaneseOrEnglish) {
     struct Case {
         QStringList desktop;
@@ -147,6 +165,7 @@ std::vector<Shown> TextsIn(QWidget* window) {
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (auto* label = qobject_cast<QLabel*>(w)) shown.push_back({w, label->text()});
         if (auto* button = qobject_cast<QAbstractButton*>(w)) shown.push_back({w, button->text()});
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) shown.push_back({w, edit->text()});
         if (auto* combo = qobject_cast<QComboBox*>(w))
             for (int i = 0; i < combo->count(); ++i) shown.push_back({w, combo->itemText(i)});
     }
@@ -175,8 +194,13 @@ void ExpectTextsFit(QWidget* window) {
         SCOPED_TRACE(s.widget->objectName().toStdString() + " \"" + s.text.toStdString() + "\"");
         const int textWidth = s.widget->fontMetrics().horizontalAdvance(s.text);
         if (qobject_cast<QPushButton*>(s.widget)) {
-            EXPECT_LE(textWidth + 8, s.widget->width());
+            // A rounded button's sheet pads its text by 10 pixels a side within a border.
+            const int padding = s.widget->styleSheet().isEmpty() ? 8 : 22;
+            EXPECT_LE(textWidth + padding, s.widget->width());
             EXPECT_LE(s.widget->fontMetrics().height(), s.widget->height());
+        } else if (qobject_cast<QLineEdit*>(s.widget)) {
+            EXPECT_LE(textWidth + 6, s.widget->width());  // its frame and margins
+            EXPECT_LE(s.widget->fontMetrics().height() + 4, s.widget->height());
         } else if (qobject_cast<QComboBox*>(s.widget)) {
             EXPECT_LE(textWidth + 24, s.widget->width());  // the arrow beside it
         } else {
@@ -240,6 +264,54 @@ TEST_P(TranslatedWindow, EveryTextFitsItsControl) {
         SCOPED_TRACE("the naming dialog");
         ExpectTextsFit(&naming);
     }
+}
+
+// With text half as large again as the design's and a high-contrast palette nothing is cut or
+// runs into its neighbour: the panel sets a text too large for its place smaller, and the small
+// windows grow, every place alike, to hold theirs. (A screen scaled one and a half times, as
+// QT_FONT_DPI=144 makes it, scales the places with the text and is looked at live.)
+TEST_P(TranslatedWindow, LargeTextAndHighContrastKeepEveryTextWhole) {
+    const QFont normalFont = QApplication::font();
+    const QPalette normalPalette = QApplication::palette();
+    QFont large = normalFont;
+    large.setPointSizeF(normalFont.pointSizeF() * 1.5);
+    QApplication::setFont(large);
+    // White on black, as high-contrast themes have it: light frames and yellow buttons.
+    QPalette contrast(Qt::white, Qt::black, Qt::white, Qt::white, Qt::gray, Qt::white, Qt::yellow,
+                      Qt::black, Qt::black);
+    contrast.setColor(QPalette::ButtonText, Qt::yellow);
+    contrast.setColor(QPalette::Highlight, Qt::cyan);
+    contrast.setColor(QPalette::HighlightedText, Qt::black);
+    QApplication::setPalette(contrast);
+    {
+        auto form = OpenShown();
+        {
+            SCOPED_TRACE("the main window");
+            ExpectTextsFit(form.get());
+        }
+        TOptionFrm saveLoad(form.get());
+        saveLoad.show();
+        EXPECT_GT(saveLoad.width(), 548);  // it grew
+        {
+            SCOPED_TRACE("the save/load window");
+            ExpectTextsFit(&saveLoad);
+        }
+        TSaveDataFrm naming(&saveLoad);
+        naming.show();
+        {
+            SCOPED_TRACE("the naming dialog");
+            ExpectTextsFit(&naming);
+        }
+        // For a person to look at: SYLVANOR_LOOK_DIR keeps the three windows.
+        if (const QString look = qEnvironmentVariable("SYLVANOR_LOOK_DIR"); !look.isEmpty()) {
+            const QString language = english() ? "en" : "ja";
+            form->grab().save(look + "/large-text-main-" + language + ".png");
+            saveLoad.grab().save(look + "/large-text-save-load-" + language + ".png");
+            naming.grab().save(look + "/large-text-naming-" + language + ".png");
+        }
+    }
+    QApplication::setFont(normalFont);
+    QApplication::setPalette(normalPalette);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, TranslatedWindow,

@@ -107,6 +107,12 @@ TEST_F(TreeFilesTest, APictureTheWindowCannotHoldIsRefusedAndChangesNothing) {
         auto* box = form->findChild<QMessageBox*>("RecipeRefused");
         ASSERT_NE(box, nullptr);
         EXPECT_TRUE(box->text().contains(QString::fromUtf8(row.told))) << box->text().toStdString();
+        EXPECT_EQ(box->windowTitle(), "Sylvanor for MacOSX");
+        // The renderer's name, where the box names it, is never broken at its hyphen.
+        if (box->text().contains("sylvanor-render")) {
+            EXPECT_EQ(box->textFormat(), Qt::RichText);
+            EXPECT_TRUE(box->text().contains("white-space:nowrap\">sylvanor-render</span>"));
+        }
         EXPECT_EQ(form->params, shown);
         EXPECT_EQ(form->EditTW->text(), QString::number(shown.TW));
         EXPECT_FALSE(form->CanUndo());

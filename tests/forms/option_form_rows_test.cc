@@ -87,6 +87,8 @@ TEST_F(OptionFormRows, EmptyNameIsRefusedWithAMessageThenANamedSaveWritesTheSlot
                 message = box->text();
                 icon = box->icon();
                 EXPECT_EQ(box->buttons().size(), 1);
+                // Every message box carries the main window's caption, not its own window's.
+                EXPECT_EQ(box->windowTitle(), QStringLiteral("Sylvanor for MacOSX"));
                 box->button(QMessageBox::Ok)->click();
             });
             QTest::mouseClick(dialog->SaveDataButton, Qt::LeftButton);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "render/pass_picture.h"
+#include "render/rasterise.h"
 #include "render/svg_canvas.h"
 #include "render/sway_frame.h"
 #include "tree/member_table.h"
@@ -24,6 +25,7 @@
 #include "tree/recipe_text.h"
 #include "tree/round.h"
 #include "tree/tree_drawing.h"
+#include "straight_rgba.h"
 
 namespace {
 
@@ -94,6 +96,31 @@ uint32_t endState = 0;
 uint32_t endFill = 0xFFFFFFFF;
 
 PassPicture& Kept(int which) { return kept[which == 1 ? 1 : 0]; }
+
+std::vector<uint32_t> premultiplied;  ///< the rasteriser's pixels, reused from call to call
+DeviceSize rasterSize;
+DrawnRows shownRows;  ///< what the wind's frames leave in `premultiplied` (see DrawnRows)
+
+/// Rasterises the picture into `premultiplied` and returns its straight RGBA bytes, or null when
+/// the picture is empty or too large.
+const uint8_t* Rasterised(const PassPicture& picture, const RasterOptions& given) {
+    rasterSize = RasterDeviceSize(picture, given.scale);
+    if (rasterSize.empty()) return nullptr;
+    const size_t count = static_cast<size_t>(rasterSize.width) * rasterSize.height;
+    if (premultiplied.size() != count) {
+        premultiplied.assign(count, 0);
+        shownRows = DrawnRows{};
+    }
+    const PixelBuffer target{reinterpret_cast<uint8_t*>(premultiplied.data()), rasterSize,
+                             static_cast<ptrdiff_t>(rasterSize.width) * 4};
+    RasterOptions options = given;
+    options.bands = 1;  // one thread: the bands would only be drawn one after another
+    if (!RasteriseInto(picture, options, target)) return nullptr;
+    pixels.resize(count * 4);
+    StraightRgba(premultiplied.data(), count, pixels.data());
+    resultSize = pixels.size();
+    return pixels.data();
+}
 
 }  // namespace
 
@@ -229,6 +256,31 @@ const char* sylvanor_svg(int which, double scale, int has, uint32_t argb,
     Replay(shown, canvas);
     return Returned(canvas.Document(scale, recipeText));
 }
+
+/// Kept picture `which` rasterised at a scale (device pixels per picture pixel) on a background
+/// (`has` 0: the one it was drawn on; a colour of alpha 0: transparent), as straight RGBA bytes,
+/// sylvanor_raster_width() x sylvanor_raster_height() pixels; null when it is empty or too large.
+const uint8_t* sylvanor_raster(int which, double scale, int has, uint32_t argb) {
+    RasterOptions options;
+    options.scale = scale;
+    if (has) options.background = argb;
+    shownRows = DrawnRows{};
+    return Rasterised(Kept(which), options);
+}
+
+/// The frame at `phase` of the shown picture swaying in a wind of `strength`, rasterised at a
+/// scale as sylvanor_raster does; each frame clears only the rows the frame before it drew.
+const uint8_t* sylvanor_sway(double strength, double phase, double scale) {
+    SwayFrame(Kept(0), strength, phase, moved);
+    RasterOptions options;
+    options.scale = scale;
+    options.moving = true;
+    options.drawnRows = &shownRows;
+    return Rasterised(moved, options);
+}
+
+int sylvanor_raster_width() { return rasterSize.width; }
+int sylvanor_raster_height() { return rasterSize.height; }
 
 /// The length of the last text or buffer returned, in bytes.
 uint32_t sylvanor_result_size() { return static_cast<uint32_t>(resultSize); }

@@ -58,6 +58,20 @@ export async function loadCore(options = {}) {
             if (withText(recipe, (t) => m._sylvanor_pass(t, which)) !== 0) return null;
             return { state: m._sylvanor_end_state() >>> 0, fill: m._sylvanor_end_fill() >>> 0 };
         },
+        // Kept picture `which` as straight RGBA pixels {width, height, pixels}, or null when it is
+        // empty or too large; background null: the pass's own white.
+        raster(which, scale, background) {
+            const at = m._sylvanor_raster(which, scale, background === null ? 0 : 1,
+                                          (background ?? 0) >>> 0);
+            return at ? { width: m._sylvanor_raster_width(), height: m._sylvanor_raster_height(),
+                          pixels: bytesOf(at) } : null;
+        },
+        // The shown picture swaying: the frame at `phase` of a wind of `strength`.
+        sway(strength, phase, scale) {
+            const at = m._sylvanor_sway(strength, phase, scale);
+            return at ? { width: m._sylvanor_raster_width(), height: m._sylvanor_raster_height(),
+                          pixels: bytesOf(at) } : null;
+        },
         // Kept picture `which` as SVG text; background null: the pass's own white.
         svg: (which, scale, background, recipeText) =>
             withText(recipeText, (t) =>
