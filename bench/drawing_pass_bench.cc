@@ -12,6 +12,7 @@
 #include "render/svg_canvas.h"
 #include "render/work_out_pass.h"
 #include "scenes.h"
+#include "tree/pass_plan.h"
 #include "tree/random.h"
 
 namespace {
@@ -111,6 +112,18 @@ void WorkOut(benchmark::State& state, Scene (*make)()) {
     }
 }
 
+/// Planning alone: the walk that cuts a large pass into pieces, which no second core shares.
+void PlanOnly(benchmark::State& state, Scene (*make)()) {
+    const Scene scene = make();
+    const PassRecipe recipe{scene.params, scene.settings, scene.window, scene.seed, 0xFFFFFFFF};
+    PassPlan plan;
+    for (auto _ : state) {
+        PlanPass(recipe, 512, plan);
+        benchmark::DoNotOptimize(plan.pieces.data());
+    }
+    state.counters["operations"] = static_cast<double>(plan.operations);
+}
+
 /// Rasterising alone, for telling the engine's share from the rasteriser's.
 void RasteriseOnly(benchmark::State& state, Scene (*make)()) {
     const PassPicture picture = WorkedOut(make());
@@ -173,6 +186,8 @@ SCENE_BENCHMARK(PlainQPainterReplay, HeavyTree, HeavyTreeScene);
 
 SCENE_BENCHMARK(WorkOut, TwelveLevels1920x1080, TwelveLevelsFullHdScene);
 SCENE_BENCHMARK(WorkOut, PresetD800x600, PresetDScene);
+SCENE_BENCHMARK(PlanOnly, TwelveLevels1920x1080, TwelveLevelsFullHdScene);
+SCENE_BENCHMARK(PlanOnly, PresetDTwelveLevels800x600, PresetDTwelveLevelsScene);
 SCENE_BENCHMARK(RasteriseOnly, TwelveLevels1920x1080, TwelveLevelsFullHdScene);
 SCENE_BENCHMARK(RasteriseOnly, PresetD800x600, PresetDScene);
 SCENE_BENCHMARK(WorkOut, PresetDTwelveLevels800x600, PresetDTwelveLevelsScene);

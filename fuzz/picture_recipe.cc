@@ -22,6 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     PassRecipe again;
-    if (!ParseRecipe(RecipeText(recipe), again).empty()) __builtin_trap();
+    if (ReadRecipe(RecipeText(recipe), again)) __builtin_trap();
     return 0;
 }

@@ -12,12 +12,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     static const std::string untouched = RecipeText(PassRecipe{});
     PassRecipe recipe;
-    if (!ParseRecipe(text, recipe).empty()) {
+    if (ReadRecipe(text, recipe)) {
         if (RecipeText(recipe) != untouched) __builtin_trap();
         return 0;
     }
     const std::string written = RecipeText(recipe);
     PassRecipe again;
-    if (!ParseRecipe(written, again).empty() || RecipeText(again) != written) __builtin_trap();
+    if (ReadRecipe(written, again) || RecipeText(again) != written) __builtin_trap();
     return 0;
 }

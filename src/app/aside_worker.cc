@@ -13,15 +13,18 @@ namespace {
 /// needs releasing, so unwinding it midway is safe.
 struct PassDropped {};
 
-const std::atomic<int> kEngineOnlyMode{1};
+using Mode = AsideWorker::Mode;
+
+const std::atomic<Mode> kEngineOnlyMode{Mode::EngineOnly};
+
+}  // namespace
 
 /// Records while the pass may still be shown, goes on without recording once it is overtaken,
 /// stops it when it is dropped, and tells how far it has come.
-class WorkerCanvas : public PictureRecorder {
+class AsideWorker::Recorder : public PictureRecorder {
 public:
-    WorkerCanvas(const std::atomic<int>& mode, std::atomic<int64_t>& done)
-        : mode(mode), done(done) {}
-    ~WorkerCanvas() override { done.fetch_add(strokes % kPublishEvery); }
+    Recorder(const std::atomic<Mode>& mode, std::atomic<int64_t>& done) : mode(mode), done(done) {}
+    ~Recorder() override { done.fetch_add(strokes % kPublishEvery); }
 
     void DrawPath(const Path& path, float opacity) override {
         if (Recording()) PictureRecorder::DrawPath(path, opacity);
@@ -38,31 +41,29 @@ public:
 private:
     static constexpr int64_t kPublishEvery = 1024;
     bool Recording() {
-        const int m = mode.load(std::memory_order_relaxed);
-        if (m == 2) throw PassDropped{};
-        if (m != 0) recordedWhole = false;
+        const Mode m = mode.load(std::memory_order_relaxed);
+        if (m == Mode::Drop) throw PassDropped{};
+        if (m != Mode::Record) recordedWhole = false;
         return recordedWhole;
     }
-    const std::atomic<int>& mode;
+    const std::atomic<Mode>& mode;
     std::atomic<int64_t>& done;
     int64_t strokes = 0;
 };
 
-}  // namespace
-
 AsideWorker::AsideWorker(std::function<void()> delivered) : delivered(std::move(delivered)) {}
 
-void AsideWorker::Control::Raise(int to) {
+void AsideWorker::Control::Raise(Mode to) {
     if (mode.load() < to) mode = to;
-    if (to != kRecord) overtaken = true;
+    if (to != Mode::Record) overtaken = true;
 }
 
 AsideWorker::~AsideWorker() {
     {
         std::lock_guard<std::mutex> lock(mutex);
         quitting = true;
-        for (Entry& e : queue) e.control->Raise(kDrop);
-        if (running) running->Raise(kDrop);
+        for (Entry& e : queue) e.control->Raise(Mode::Drop);
+        if (running) running->Raise(Mode::Drop);
     }
     wake.notify_all();
     if (thread.joinable()) thread.join();
@@ -74,10 +75,10 @@ void AsideWorker::Queue(Job job) {
         std::lock_guard<std::mutex> lock(mutex);
         // Everything queued before is overtaken: never shown. A job that brings its own start
         // leaves nothing depending on the ones before it.
-        const int overtaken = ownStart ? kDrop : kEngineOnly;
+        const Mode overtaken = ownStart ? Mode::Drop : Mode::EngineOnly;
         for (Entry& e : queue) e.control->Raise(overtaken);
         if (running) running->Raise(overtaken);
-        if (workDone.load() >= workQueued.load()) workDone = workQueued = 0;
+        if (queue.empty() && !running && results.empty()) workDone = workQueued = 0;
         workQueued += job.work;
         queue.push_back({std::move(job), std::make_shared<Control>()});
         if (!thread.joinable()) thread = std::thread([this] { Serve(); });
@@ -104,6 +105,7 @@ std::unique_ptr<AsideWorker::Result> AsideWorker::Take(bool wait) {
     if (results.empty()) return nullptr;
     std::unique_ptr<Result> result = std::move(results.front());
     results.pop_front();
+    result->last = results.empty() && queue.empty() && !running;
     return result;
 }
 
@@ -140,46 +142,18 @@ std::unique_ptr<AsideWorker::Result> AsideWorker::Work(Entry& entry) {
     const int64_t before = workDone.load();
     const Control& control = *entry.control;
     try {
-        WorkerCanvas canvas(control.mode, workDone);
-        {
-            PassPicture memory;
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                memory = std::move(spare);
-            }
-            canvas.Recycle(std::move(memory));
-        }
-        try {
-            // A large pass is worked out on every core, unless it is overtaken meanwhile: then
-            // its engine runs on here alone without recording, for where it leaves the generator.
-            if (control.mode != kRecord || !WorkedOutInPieces(result->recipe.params) ||
-                !WorkOutPass(result->recipe, canvas, &control.overtaken, &workDone))
-                DrawPass(result->recipe, canvas);
-        } catch (const std::bad_alloc&) {
-            // Too large for the memory at hand: nothing to show, but the passes after it go on
-            // from where it leaves the generator, so its engine runs again without recording.
-            canvas.recordedWhole = false;
-            PassPicture freed;
-            canvas.SwapPicture(freed);
-            WorkerCanvas engineOnly(kEngineOnlyMode, workDone);
-            DrawPass(result->recipe, engineOnly);
-            canvas.fillColor = engineOnly.fillColor;
-        }
+        Recorder recorder(control.mode, workDone);
+        recorder.Recycle(TakeSpare());
+        RunEngine(result->recipe, recorder, control);
         result->endState = RandomState();
-        result->endFill = canvas.fillColor;
+        result->endFill = recorder.fillColor;
         chainedState = result->endState;
         chainedFill = result->endFill;
-        if (canvas.recordedWhole && control.mode == kRecord) {
-            canvas.SwapPicture(result->picture);
-            RasterOptions options;
-            options.scale = job.ratio;
-            options.stop = &control.overtaken;  // a newer pass overtook it meanwhile
-            if (!RasteriseInto(result->picture, options, result->image)) result->image = QImage();
-            result->shown = control.mode == kRecord;
-        }
+        if (recorder.recordedWhole && control.mode == Mode::Record)
+            Rasterise(*result, recorder, control);
         // What this pass recorded and nobody will see is memory for the next one.
         PassPicture left;
-        canvas.SwapPicture(left);
+        recorder.SwapPicture(left);
         Recycle(std::move(left));
     } catch (const PassDropped&) {
         result->dropped = true;
@@ -191,4 +165,37 @@ std::unique_ptr<AsideWorker::Result> AsideWorker::Work(Entry& entry) {
     // Whatever it did not count (dropped early, fewer strokes than thought) is done now.
     workDone = std::max(workDone.load(), before + job.work);
     return result;
+}
+
+PassPicture AsideWorker::TakeSpare() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return std::move(spare);
+}
+
+void AsideWorker::RunEngine(const PassRecipe& recipe, Recorder& recorder, const Control& control) {
+    try {
+        // A large pass is worked out on every core, unless it is overtaken meanwhile: then its
+        // engine runs on here alone without recording, for where it leaves the generator.
+        if (control.mode != Mode::Record || !WorkedOutInPieces(recipe.params) ||
+            !WorkOutPass(recipe, recorder, &control.overtaken, &workDone))
+            DrawPass(recipe, recorder);
+    } catch (const std::bad_alloc&) {
+        // Too large for the memory at hand: nothing to show, but the passes after it go on from
+        // where it leaves the generator, so its engine runs again without recording.
+        recorder.recordedWhole = false;
+        PassPicture freed;
+        recorder.SwapPicture(freed);
+        Recorder engineOnly(kEngineOnlyMode, workDone);
+        DrawPass(recipe, engineOnly);
+        recorder.fillColor = engineOnly.fillColor;
+    }
+}
+
+void AsideWorker::Rasterise(Result& result, Recorder& recorder, const Control& control) {
+    recorder.SwapPicture(result.picture);
+    RasterOptions options;
+    options.scale = result.ratio;
+    options.stop = &control.overtaken;  // a newer pass overtook it meanwhile
+    if (!RasteriseInto(result.picture, options, result.image)) result.image = QImage();
+    result.shown = control.mode == Mode::Record;
 }

@@ -44,7 +44,15 @@ public:
         uint32_t endFill = 0;   ///< where it left the fill colour
         bool shown = false;     ///< recorded whole and not overtaken: a picture to show
         bool dropped = false;   ///< never ran to the end: its end state means nothing
+        /// Nothing was queued, under way or waiting behind it when it was taken: the window's
+        /// generator goes on from where it left the sequence.
+        bool last = false;
     };
+
+    /// What the thread may still do with a job. Only ever raised, and only by the window's
+    /// thread: a job overtaken by a newer one goes on without recording, for where it leaves
+    /// the generator; one that nothing depends on any more is dropped.
+    enum class Mode { Record, EngineOnly, Drop };
 
     /// `delivered` is called on the worker's thread once for every job, in order.
     explicit AsideWorker(std::function<void()> delivered);
@@ -56,7 +64,8 @@ public:
     /// The next finished job's result, if one is waiting; with `wait`, waits for one.
     std::unique_ptr<Result> Take(bool wait);
 
-    /// The share of the queued work done, from 0 to 1.
+    /// The share of the work queued since the worker was last idle that is done, from 0 to 1.
+    /// It never runs back while that work goes on.
     double Progress() const;
 
     /// Hands back a picture nobody needs any more: the next pass records into its memory
@@ -64,19 +73,26 @@ public:
     void Recycle(PassPicture&& used);
 
 private:
-    enum Mode : int { kRecord, kEngineOnly, kDrop };
-    /// What the thread may still do with a job; the window's thread only ever raises it.
     struct Control {
-        std::atomic<int> mode{kRecord};
-        std::atomic<bool> overtaken{false};  ///< mode is past kRecord: stop rasterising
-        void Raise(int to);
+        std::atomic<Mode> mode{Mode::Record};
+        std::atomic<bool> overtaken{false};  ///< mode is past Record: stop rasterising
+        void Raise(Mode to);
     };
     struct Entry {
         Job job;
         std::shared_ptr<Control> control;
     };
+    /// Records a pass while it may still be shown, and counts its strokes as work done.
+    class Recorder;
     void Serve();
     std::unique_ptr<Result> Work(Entry& entry);
+    /// The memory kept for the next pass's lists.
+    PassPicture TakeSpare();
+    /// Runs the pass's engine, recording while it may be shown; leaves the generator where the
+    /// pass leaves it, whatever happens to its picture.
+    void RunEngine(const PassRecipe& recipe, Recorder& recorder, const Control& control);
+    /// Rasterises a pass recorded whole, unless a newer pass overtakes it meanwhile.
+    void Rasterise(Result& result, Recorder& recorder, const Control& control);
 
     std::function<void()> delivered;
     mutable std::mutex mutex;
@@ -87,6 +103,9 @@ private:
     bool quitting = false;
     uint32_t chainedState = 0, chainedFill = 0xFFFFFFFF;  ///< where the last job left them
     PassPicture spare;  ///< memory for the next pass (guarded by mutex)
+    /// In strokes, since the worker was last idle: counted afresh only when nothing is queued,
+    /// under way or waiting to be taken, or a pass still rasterising would add its share to the
+    /// next pass's.
     std::atomic<int64_t> workQueued{0}, workDone{0};
     std::thread thread;
 };

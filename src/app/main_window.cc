@@ -46,11 +46,12 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), passRunner(new PassRunner
         DescribeShownTree();
     });
     connect(passRunner, &PassRunner::busyChanged, this, &TForm1::ShowBusy);
-    // A frame of the wind is painted only when no paint is owed: it runs no pass.
+    // A frame of the wind is made aside and painted when it is ready; its paint runs no pass.
     wind = new SwayClock(*this);
     connect(wind, &SwayClock::tick, this, [this] {
-        if (passRunner->WindTick()) Image1->update();
+        passRunner->WindTick(wind->WindStrength(), wind->Phase(), Image1->devicePixelRatioF());
     });
+    connect(passRunner, &PassRunner::windFrame, this, [this] { Image1->update(); });
     BuildPanel();
     treeMenu = new TreeMenu(*this);
     panelKeyboard = new PanelKeyboard(*this);
@@ -164,16 +165,11 @@ void TForm1::FormPaint() {
 
 const QImage& TForm1::TreeBitmap() { return passRunner->Image(1); }
 
-const QImage& TForm1::ShownPicture(double ratio) {
-    if (wind->On()) return passRunner->WindImage(ratio, wind->WindStrength(), wind->Phase());
-    return passRunner->ShownImage(ratio);
-}
+const QImage& TForm1::ShownPicture(double ratio) { return passRunner->ShownImage(ratio); }
 
 void TForm1::SetWind(bool on) {
-    if (on == wind->On()) return;
     wind->SetOn(on);
-    // The still picture comes back as a frame would: the tree is not drawn again.
-    if (!on && passRunner->WindTick()) Image1->update();
+    passRunner->SetWind(on);
 }
 
 void TForm1::ShowBusy(bool busy) {

@@ -17,36 +17,46 @@
 #include "app/track_bar.h"
 #include "app/tree_image.h"
 
+namespace {
+
+/// The panel's controls as one reads them: the bars from top to bottom, the toggles, the
+/// groups, the buttons, the icon.
+std::vector<QWidget*> PanelInReadingOrder(TForm1& w) {
+    return {w.TrackBarTW,
+            w.TrackBarTL,
+            w.TrackBarBL,
+            w.TrackBarBW,
+            w.TrackBarGR,
+            w.TrackBarCBL,
+            w.RadioButtonLF,
+            w.RadioButtonLF2,
+            w.RadioButtonFW,
+            w.CheckBoxLFOn,
+            w.CheckBoxBLV,
+            w.CheckBoxRD,
+            w.CheckBoxBWV,
+            w.CheckBoxWB,
+            w.RadioButton2Div,
+            w.RadioButton3Div,
+            w.RadioButtonLR,
+            w.RadioButtonUp,
+            w.RadioButtonDown,
+            w.RadioButtonNorm,
+            w.CornerButtonDraw,
+            w.CornerButtonBack,
+            w.CornerButtonRedraw,
+            w.Button1,
+            w.Button2,
+            w.Button3,
+            w.Button4,
+            w.CornerButtonOption,
+            w.Image2};
+}
+
+}  // namespace
+
 PanelKeyboard::PanelKeyboard(TForm1& w) : QObject(&w), window(w) {
-    order = {w.TrackBarTW,
-             w.TrackBarTL,
-             w.TrackBarBL,
-             w.TrackBarBW,
-             w.TrackBarGR,
-             w.TrackBarCBL,
-             w.RadioButtonLF,
-             w.RadioButtonLF2,
-             w.RadioButtonFW,
-             w.CheckBoxLFOn,
-             w.CheckBoxBLV,
-             w.CheckBoxRD,
-             w.CheckBoxBWV,
-             w.CheckBoxWB,
-             w.RadioButton2Div,
-             w.RadioButton3Div,
-             w.RadioButtonLR,
-             w.RadioButtonUp,
-             w.RadioButtonDown,
-             w.RadioButtonNorm,
-             w.CornerButtonDraw,
-             w.CornerButtonBack,
-             w.CornerButtonRedraw,
-             w.Button1,
-             w.Button2,
-             w.Button3,
-             w.Button4,
-             w.CornerButtonOption,
-             w.Image2};
+    order = PanelInReadingOrder(w);
     groups = {w.LeafGroup, w.DivisionGroup, w.DirectionGroup};
     // The tree buttons, the check boxes and the radio buttons take the focus as designed.
     for (QWidget* control : order)

@@ -9,5 +9,8 @@ struct PassCounts {
     int withTree = 0;    ///< passes that drew a tree (NB at least 1)
     int inPaint = 0;     ///< passes run by the image's paint handler
     int rasterised = 0;  ///< pictures turned into pixels
-    int windFrames = 0;  ///< frames of the wind shown: pictures moved and rasterised, no pass
+    int windFrames = 0;  ///< frames of the wind made aside: pictures moved and rasterised, no pass
+    /// Pieces of passes worked out on every core that were drawn while the pass was still
+    /// being planned, into the lists the pass before left.
+    int piecesWhilePlanning = 0;
 };

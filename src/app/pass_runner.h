@@ -15,12 +15,14 @@
 #include <QImage>
 #include <QObject>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "app/aside_worker.h"
 #include "app/pass_counts.h"
 #include "app/shown_state.h"
+#include "app/wind_frames.h"
 #include "render/pass_picture.h"
 #include "render/qt/image_raster.h"
 #include "tree/pass_recipe.h"
@@ -53,15 +55,16 @@ public:
 
     const ShownState& state() const { return state_; }
     /// True while passes are under way aside.
-    bool Busy() const { return pending != 0; }
+    bool Busy() const { return state_.Busy(); }
     /// While Busy, the share of their work done, from 0 to 1.
     double Progress() const { return worker.Progress(); }
-    /// Waits until every pass aside has arrived (for tests, and for closing in good order).
+    /// Waits until every pass aside has arrived and been taken, as if the window had waited for
+    /// them: for tests that look at what a pass aside left.
     void Finish();
 
     /// The recipe and the picture of the last finished pass: what the window shows.
     const PassRecipe& recipe() const { return shown.recipe; }
-    const PassPicture& picture() const { return shown.picture; }
+    const PassPicture& picture() const { return *shown.picture; }
     /// The recipe of the picture last rasterised for the screen: what the user has seen. Until
     /// something was shown, the last finished pass's.
     const PassRecipe& seenRecipe() const { return seen ? *seen : shown.recipe; }
@@ -69,15 +72,18 @@ public:
     /// The last finished pass rasterised at a device pixel ratio. Rasterised once per pass and
     /// ratio; a pass of the same size reuses the pixels of the one before.
     const QImage& Image(double devicePixelRatio);
-    /// The same, for the screen: its recipe becomes the one the user has seen.
+    /// What the screen shows: the same, or while the wind blows the newest finished frame of
+    /// it swaying. Its recipe becomes the one the user has seen.
     const QImage& ShownImage(double devicePixelRatio);
-    /// For the screen while the wind blows: the last finished pass swaying in a wind of this
-    /// strength at this share of its loop (see render/sway_frame.h). Works nothing out and draws
-    /// no random number; the frame's memory and pixels are reused from frame to frame.
-    const QImage& WindImage(double devicePixelRatio, double strength, double phase);
-    /// The wind clock ticked: whether the image is to be painted for its next frame (see
-    /// ShownState::WindTick).
-    bool WindTick() { return state_.WindTick(); }
+
+    /// While on, the picture shown sways in the wind: each tick of the wind's clock has a frame
+    /// of it made aside (see WindFrames), and the window shows the newest one. Works nothing
+    /// out and draws no random number. Off, the still picture comes back without a pass.
+    void SetWind(bool on);
+    bool Wind() const { return windOn; }
+    /// The wind's clock ticked: the frame of the picture shown at this strength and share of the
+    /// loop (see render/sway_frame.h), unless a frame is still being made or a paint is owed.
+    void WindTick(double strength, double phase, double devicePixelRatio);
 
     /// What the passes have cost; tests read and reset it.
     PassCounts counts;
@@ -88,13 +94,17 @@ public:
 signals:
     /// The last pass aside arrived: the window should show it (its paint runs no pass).
     void finished();
+    /// A frame of the wind is ready, or the still picture is back: the window should show it
+    /// (its paint runs no pass).
+    void windFrame();
     /// Passes went aside, or the last of them arrived.
     void busyChanged(bool busy);
 
 private:
     struct Finished {
         PassRecipe recipe;
-        PassPicture picture;
+        /// Shared with the wind's frame under way, which moves it.
+        std::shared_ptr<PassPicture> picture = std::make_shared<PassPicture>();
         uint64_t generation = 0;  ///< changes with every finished pass
     };
     struct Cached {
@@ -104,24 +114,31 @@ private:
     };
     Cached& SlotFor(double ratio) { return ratio == 1 ? cache[0] : cache[1]; }
 
-    /// Works the recipe's pass out here, or queues it; true when it ran here. A queued pass takes
-    /// the given start (state and fill), or chains on the passes before it where they are empty.
-    bool Start(const PassRecipe& recipe, std::optional<uint32_t> state,
-               std::optional<uint32_t> fill, double devicePixelRatio);
+    /// Whether the next paint runs a pass of its own or shows the picture this pass makes as it
+    /// is (see ShownState).
+    enum class Showing { ItsPaint, AsItIs };
+    /// Works the recipe's pass out here, or queues it. A queued pass takes the given start
+    /// (state and fill), or chains on the passes before it where they are empty.
+    void Start(const PassRecipe& recipe, std::optional<uint32_t> state,
+               std::optional<uint32_t> fill, double devicePixelRatio, Showing showing);
     /// Takes the worker's finished passes on this thread, in order.
     void TakeArrived(bool wait);
     void Adopt(const PassRecipe& recipe, PassPicture picture);
+    /// The memory of the picture shown, for the next pass to record into, when nothing else
+    /// holds it (a frame of the wind may be moving it); otherwise nothing.
+    PassPicture Memory();
+    /// A frame of the wind arrived from its thread.
+    void TakeWindFrame();
 
     PictureRecorder canvas;  ///< the window's canvas: its fill carries from pass to pass
     Finished shown;
     uint64_t nextGeneration = 1;
     Cached cache[2];
-    PassPicture windFrame;  ///< the wind's frame of the picture shown, its memory kept
-    QImage windImage;
-    DrawnRows windRows;  ///< what windImage holds from the last frame
     std::optional<PassRecipe> seen;
     ShownState state_;
     double lastRatio = 1;  ///< the screen's pixel ratio at the last pass
-    int pending = 0;       ///< passes queued aside and not yet taken
+    bool windOn = false;
+    double windRatio = 1;  ///< the screen's pixel ratio at the last tick of the wind
     AsideWorker worker;
+    WindFrames frames;  ///< last: its thread ends before anything it was handed
 };

@@ -30,6 +30,10 @@ public:
                kind_ == Kind::AsideWindFrame;
     }
 
+    /// Whether nothing is owed: the picture shown is the last finished one (or a frame of it in
+    /// the wind), and no paint is waiting.
+    bool NothingOwed() const { return kind_ == Kind::Shown || kind_ == Kind::AsideShown; }
+
     /// A pass was worked out at once (nothing was aside) or handed to the worker.
     void PassDone() { kind_ = Kind::Drawn; }
     void PassAside() { kind_ = Kind::Aside; }
@@ -65,10 +69,10 @@ public:
         if (kind_ == Kind::Aside) kind_ = Kind::AsideShown;
     }
 
-    /// The wind clock ticks. Returns whether a paint is to be asked for, to show the next frame.
-    /// Only when nothing is owed: a paint owed to a change still runs its pass (and shows the
-    /// frame of now), and a frame not yet shown is not asked for twice, so frames the window
-    /// cannot keep up with are dropped, never queued.
+    /// A frame of the wind is ready, or the wind stopped and the still picture is to come back.
+    /// Returns whether a paint is to be asked for, to show it. Only when nothing is owed: a
+    /// paint owed to a change still runs its pass (and shows the tree it draws), and a frame not
+    /// yet shown is not asked for twice.
     bool WindTick() {
         if (kind_ == Kind::Shown) {
             kind_ = Kind::WindFrame;

@@ -57,8 +57,8 @@ void SwayClock::Follow() {
     const bool run = on_ && window.isVisible() && !window.isMinimized();
     if (run == timer.isActive()) return;
     if (run) {
-        // A tick for every frame the screen shows; a tick the window cannot keep up with is
-        // dropped (see ShownState::WindTick).
+        // A tick for every frame the screen shows; a tick that comes while a frame is still
+        // being made asks for none (see WindFrames).
         const QScreen* screen = window.screen();
         const double hertz = screen && screen->refreshRate() > 1 ? screen->refreshRate() : 60;
         timer.start(std::clamp(static_cast<int>(std::lround(1000 / hertz)), 4, 100));

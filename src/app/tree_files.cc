@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPointer>
 #include <type_traits>
 
@@ -20,6 +21,7 @@
 #include "export/picture_formats.h"
 #include "export/picture_recipe.h"
 #include "tree/member_table.h"
+#include "tree/recipe_text.h"
 
 namespace {
 
@@ -45,7 +47,20 @@ bool AgreedToWhite(QWidget* parent, const QString& path, bool transparent) {
 
 const PassRecipe& TForm1::TreeRecipe() const { return passRunner->recipe(); }
 
-void TForm1::CopyPicture() { QGuiApplication::clipboard()->setImage(TreeBitmap()); }
+void TForm1::CopyPicture() {
+    const QImage& picture = TreeBitmap();
+    auto* data = new QMimeData;
+    data->setImageData(picture);
+    // Encoded once, here: a program that pastes it, however often it asks, is answered at once
+    // instead of after an encoding on the window's thread, and the picture keeps its recipe as a
+    // saved PNG does.
+    ImageEncoding png;
+    png.format = QStringLiteral("png");
+    png.recipe = QString::fromStdString(RecipeText(TreeRecipe()));
+    QByteArray bytes;
+    if (!ImageBytes(picture, png, bytes)) data->setData(QStringLiteral("image/png"), bytes);
+    QGuiApplication::clipboard()->setMimeData(data);
+}
 
 QString TForm1::SaveTreeAs(const QString& path, int scale, bool transparent) {
     const PictureFormat* format = FormatOfFile(path);

@@ -12,14 +12,23 @@
 
 TreeMenu::TreeMenu(TForm1& w) : QObject(&w), menu(new QMenu(&w)), window(w) {
     menu->setObjectName(QStringLiteral("TreeMenu"));
-    auto add = [&](QMenu* to, const QString& text, auto handler) {
-        QAction* action = to->addAction(text);
-        connect(action, &QAction::triggered, this, handler);
-        window.addAction(action);  // its shortcut works in the whole window
-        return action;
-    };
+    AddPictureItems();
+    menu->addSeparator();
+    AddHistoryItems();
+    menu->addSeparator();
+    AddWindItems();
+    FollowTheWindow();
+}
 
-    copy = add(menu, tr("コピー"), [this] { window.CopyPicture(); });
+QAction* TreeMenu::Add(QMenu* to, const QString& text, const std::function<void()>& handler) {
+    QAction* action = to->addAction(text);
+    connect(action, &QAction::triggered, this, handler);
+    window.addAction(action);  // its shortcut works in the whole window
+    return action;
+}
+
+void TreeMenu::AddPictureItems() {
+    copy = Add(menu, tr("コピー"), [this] { window.CopyPicture(); });
     copy->setShortcut(QKeySequence::Copy);
 
     QMenu* save = menu->addMenu(tr("この木を保存"));
@@ -27,7 +36,7 @@ TreeMenu::TreeMenu(TForm1& w) : QObject(&w), menu(new QMenu(&w)), window(w) {
     const QString names[3] = {tr("等倍で保存…"), tr("2倍で保存…"), tr("4倍で保存…")};
     for (int i = 0; i < 3; ++i) {
         const int scale = scales[i];
-        saveAt[i] = add(save, names[i],
+        saveAt[i] = Add(save, names[i],
                         [this, scale] { window.SaveTree(scale, transparent->isChecked()); });
     }
     // The everyday ones have keys of their own, shown beside them in the menu.
@@ -36,20 +45,23 @@ TreeMenu::TreeMenu(TForm1& w) : QObject(&w), menu(new QMenu(&w)), window(w) {
     transparent = save->addAction(tr("背景を透明にする"));
     transparent->setCheckable(true);
 
-    openRecipe = add(menu, tr("レシピを開く…"), [this] { window.OpenRecipeFile(); });
+    openRecipe = Add(menu, tr("レシピを開く…"), [this] { window.OpenRecipeFile(); });
     openRecipe->setShortcut(QKeySequence::Open);
-    menu->addSeparator();
-    undo = add(menu, tr("元に戻す"), [this] { window.Undo(); });
+}
+
+void TreeMenu::AddHistoryItems() {
+    undo = Add(menu, tr("元に戻す"), [this] { window.Undo(); });
     undo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
-    redo = add(menu, tr("やり直す"), [this] { window.Redo(); });
+    redo = Add(menu, tr("やり直す"), [this] { window.Redo(); });
     redo->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     menu->addSeparator();
     steady = menu->addAction(tr("形を保つ"));
     steady->setCheckable(true);
     connect(steady, &QAction::toggled, this, [this](bool on) { window.SetSteadyShape(on); });
+}
 
-    menu->addSeparator();
+void TreeMenu::AddWindItems() {
     wind = menu->addAction(tr("風"));
     wind->setCheckable(true);
     wind->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W));
@@ -71,7 +83,9 @@ TreeMenu::TreeMenu(TForm1& w) : QObject(&w), menu(new QMenu(&w)), window(w) {
             wind->setChecked(true);
         });
     }
+}
 
+void TreeMenu::FollowTheWindow() {
     // Undo and redo show whether there is a step while the menu is open; their shortcuts stay
     // on, since a step can come at any time.
     connect(menu, &QMenu::aboutToShow, this, [this] {

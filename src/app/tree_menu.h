@@ -5,10 +5,12 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 
 class QAction;
 class QMenu;
 class QPoint;
+class QString;
 class TForm1;
 
 class TreeMenu : public QObject {
@@ -39,5 +41,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    /// An item that runs `handler`; its shortcut, once it has one, works in the whole window.
+    QAction* Add(QMenu* to, const QString& text, const std::function<void()>& handler);
+    /// Copy, the save submenu with its sizes and background, and opening a recipe.
+    void AddPictureItems();
+    /// Undo, redo and the steady shape.
+    void AddHistoryItems();
+    /// The wind and its strength.
+    void AddWindItems();
+    /// Opens on a right click on the tree, and shows the window's state whenever it opens.
+    void FollowTheWindow();
+
     TForm1& window;
 };

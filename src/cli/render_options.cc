@@ -396,10 +396,15 @@ const OptionSpec* FindShort(QChar c) {
 
 QString Dashed(const OptionSpec& option) { return QStringLiteral("--") + option.name; }
 
-/// How the options go together, once each was read.
-std::optional<UsageError> CheckTogether(RenderOptions& o, const QSet<QString>& given) {
+std::optional<UsageError> Refused(const QString& text) {
+    return std::optional<UsageError>(UsageError{text});
+}
+
+/// Options that cannot stand together: two that give the tree, its size or its settings, and
+/// those only a loop of frames takes.
+std::optional<UsageError> CheckSources(RenderOptions& o, const QSet<QString>& given) {
     auto has = [&](const char* name) { return given.contains(QLatin1String(name)); };
-    auto error = [](const QString& text) { return std::optional<UsageError>(UsageError{text}); };
+    const auto& error = Refused;
 
     if (has("size") && has("window"))
         return error("--size and --window both give the size: use one of them");
@@ -421,30 +426,63 @@ std::optional<UsageError> CheckTogether(RenderOptions& o, const QSet<QString>& g
             if (has(swayOnly))
                 return error(QStringLiteral("--%1: only --sway makes a loop of frames")
                                  .arg(QLatin1String(swayOnly)));
+    return std::nullopt;
+}
+
+/// What --sway writes: files of its own for one tree, in the format their name or --format
+/// gives; a sprite sheet holds one frame in each cell of one picture made of pixels.
+std::optional<UsageError> CheckSwayFiles(RenderOptions& o, const QSet<QString>& given) {
+    auto has = [&](const char* name) { return given.contains(QLatin1String(name)); };
+    const auto& error = Refused;
+
+    if (o.grow) return error("--grow and --sway make different animations: use one");
+    if (has("output")) return error("--sway names the file it writes: leave out -o");
+    if (o.count != 1) return error("--sway draws one tree: leave out --count");
+    if (o.toStandardOutput()) return error("--sway writes files: name one, not -");
+    if (o.sheetColumns) {
+        const int cells = o.sheetColumns * o.sheetRows;
+        if (has("frames") && o.frames != cells)
+            return error(QStringLiteral("--sheet %1x%2 holds %3 frames, but --frames says %4")
+                             .arg(o.sheetColumns)
+                             .arg(o.sheetRows)
+                             .arg(cells)
+                             .arg(o.frames));
+        o.frames = cells;
+        if (HasNumberPattern(o.output))
+            return error("--sway: " + Quoted(o.output) +
+                         " is one sprite sheet and takes no number");
+    }
+    if (!has("format")) o.format = FormatOf(QFileInfo(OutputName(o.output, 1, 1)).suffix());
+    if (o.format.isEmpty())
+        return error("--sway: " + Quoted(o.output) + " has no known extension (." +
+                     ExtensionList(QStringLiteral(" .")) + "); add one or give --format");
+    if (o.sheetColumns && FormatNamed(o.format)->vector)
+        return error("--sheet: a sprite sheet is made of pixels; name a .png, .gif ...");
+    return std::nullopt;
+}
+
+/// A still picture's format, from -o's extension unless --format gave it: PNG on standard
+/// output.
+std::optional<UsageError> ChooseStillFormat(RenderOptions& o) {
+    if (o.toStandardOutput()) {
+        o.format = QStringLiteral("png");
+        return std::nullopt;
+    }
+    o.format = FormatOf(QFileInfo(OutputName(o.output, 1, 1)).suffix());
+    if (o.format.isEmpty())
+        return Refused("-o: " + Quoted(o.output) + " has no known extension (." +
+                       ExtensionList(QStringLiteral(" .")) + "); add one or give --format");
+    return std::nullopt;
+}
+
+/// How the options go together, once each was read.
+std::optional<UsageError> CheckTogether(RenderOptions& o, const QSet<QString>& given) {
+    auto has = [&](const char* name) { return given.contains(QLatin1String(name)); };
+    const auto& error = Refused;
+
+    if (auto refused = CheckSources(o, given)) return refused;
     if (o.sway) {
-        if (o.grow) return error("--grow and --sway make different animations: use one");
-        if (has("output")) return error("--sway names the file it writes: leave out -o");
-        if (o.count != 1) return error("--sway draws one tree: leave out --count");
-        if (o.toStandardOutput()) return error("--sway writes files: name one, not -");
-        if (o.sheetColumns) {
-            const int cells = o.sheetColumns * o.sheetRows;
-            if (has("frames") && o.frames != cells)
-                return error(QStringLiteral("--sheet %1x%2 holds %3 frames, but --frames says %4")
-                                 .arg(o.sheetColumns)
-                                 .arg(o.sheetRows)
-                                 .arg(cells)
-                                 .arg(o.frames));
-            o.frames = cells;
-            if (HasNumberPattern(o.output))
-                return error("--sway: " + Quoted(o.output) +
-                             " is one sprite sheet and takes no number");
-        }
-        if (!has("format")) o.format = FormatOf(QFileInfo(OutputName(o.output, 1, 1)).suffix());
-        if (o.format.isEmpty())
-            return error("--sway: " + Quoted(o.output) + " has no known extension (." +
-                         ExtensionList(QStringLiteral(" .")) + "); add one or give --format");
-        if (o.sheetColumns && FormatNamed(o.format)->vector)
-            return error("--sheet: a sprite sheet is made of pixels; name a .png, .gif ...");
+        if (auto refused = CheckSwayFiles(o, given)) return refused;
         if (!o.sheetColumns && !HasNumberPattern(o.output) && o.format != QLatin1String("gif") &&
             o.frames > 1)
             return error("--sway: " + Quoted(o.output) +
@@ -473,16 +511,8 @@ std::optional<UsageError> CheckTogether(RenderOptions& o, const QSet<QString>& g
         return error("--sheet draws one picture: leave out --count");
 
     // --grow wrote "gif" above: a growing tree is a GIF on standard output too.
-    if (!has("format") && !o.grow && !o.sway) {
-        if (o.toStandardOutput()) {
-            o.format = QStringLiteral("png");
-        } else {
-            o.format = FormatOf(QFileInfo(OutputName(o.output, 1, 1)).suffix());
-            if (o.format.isEmpty())
-                return error("-o: " + Quoted(o.output) + " has no known extension (." +
-                             ExtensionList(QStringLiteral(" .")) + "); add one or give --format");
-        }
-    }
+    if (!has("format") && !o.grow && !o.sway)
+        if (auto refused = ChooseStillFormat(o)) return refused;
     if (o.toStandardOutput() && o.count > 1)
         return error(
             "-o -: --count writes one file per tree; name them with a pattern such as "

@@ -12,6 +12,9 @@ namespace {
 /// engine takes for one fork.
 constexpr long double kPixelsPerFork = 1000;
 
+/// A little more than pi: a disc of radius r covers at most this times r squared pixels.
+constexpr long double kDiscAreaPerSquaredRadius = 3.15L;
+
 int32_t ChildrenPerFork(const TreeParameters& params) { return params.ND == 3 ? 3 : 2; }
 
 }  // namespace
@@ -47,7 +50,7 @@ int64_t PassCost(const PassRecipe& recipe) {
         const long double radius =
             std::abs(static_cast<long double>(recipe.settings.LeafSize)) + lastWidth;
         const long double tips = std::pow(children, static_cast<long double>(levels));
-        pixels += 2 * tips * std::min(3.15L * radius * radius, picture);
+        pixels += 2 * tips * std::min(kDiscAreaPerSquaredRadius * radius * radius, picture);
     }
     const long double cost = forks + pixels / kPixelsPerFork;
     return cost >= static_cast<long double>(INT64_MAX / 2) ? INT64_MAX / 2

@@ -94,6 +94,7 @@ public:
         if (ending != Ending::None || waiting.empty()) return false;
         piece = std::move(waiting.front());
         waiting.pop_front();
+        if (!sized) ++early;
         ++drawing;
         into = picture;
         return true;
@@ -121,6 +122,7 @@ public:
     /// Once every stage has returned.
     Ending ended() const { return ending; }
     bool Mismatched() const { return mismatch; }
+    size_t DrawnWhilePlanning() const { return early; }
     const PassPicture& Picture() const { return *picture; }
 
 private:
@@ -136,7 +138,8 @@ private:
     std::deque<PassPiece> waiting;  ///< planned, not yet taken
     PassPicture* picture = nullptr;
     uint64_t fitOperations = 0, fitElements = 0;
-    int drawing = 0;  ///< pieces taken and not yet drawn
+    int drawing = 0;   ///< pieces taken and not yet drawn
+    size_t early = 0;  ///< pieces taken before the lists were made as long as the pass
     bool planning = true, sized = false, mismatch = false;
     Ending ending = Ending::None;
 };
@@ -208,8 +211,8 @@ bool DrawWhole(const PassRecipe& recipe, PictureRecorder& recorder) {
 /// Plans the pass on one thread while every thread, the planner's too once it is done, draws
 /// the pieces planned so far. Returns how it ended; on a mismatch the picture is not the pass.
 Ending WorkOutInPieces(const PassRecipe& recipe, PictureRecorder& recorder, PassPlan& plan,
-                       const std::atomic<bool>* stop, std::atomic<int64_t>* strokes,
-                       bool& mismatch) {
+                       const std::atomic<bool>* stop, std::atomic<int64_t>* strokes, bool& mismatch,
+                       size_t& drawnWhilePlanning) {
     recorder.fillColor = recipe.fillColor;
     StartCanvas start;
     StartPicture(start, recipe.window);
@@ -226,6 +229,7 @@ Ending WorkOutInPieces(const PassRecipe& recipe, PictureRecorder& recorder, Pass
     });
     plan.handOver = nullptr;
     mismatch = handOver.Mismatched();
+    drawnWhilePlanning = handOver.DrawnWhilePlanning();
     return handOver.ended();
 }
 
@@ -241,7 +245,7 @@ bool WorkedOutInPieces(const TreeParameters& params) {
 }
 
 bool WorkOutPass(const PassRecipe& recipe, PictureRecorder& recorder, const std::atomic<bool>* stop,
-                 std::atomic<int64_t>* strokes) {
+                 std::atomic<int64_t>* strokes, size_t* drawnWhilePlanning) {
     recorder.stop = stop;
     struct Unset {
         PictureRecorder& r;
@@ -251,7 +255,10 @@ bool WorkOutPass(const PassRecipe& recipe, PictureRecorder& recorder, const std:
 
     PassPlan& plan = RasterContext::OfThisThread().Kept<KeptPlan>().plan;
     bool mismatch = false;
-    switch (WorkOutInPieces(recipe, recorder, plan, stop, strokes, mismatch)) {
+    size_t early = 0;
+    const Ending ending = WorkOutInPieces(recipe, recorder, plan, stop, strokes, mismatch, early);
+    if (drawnWhilePlanning) *drawnWhilePlanning = early;
+    switch (ending) {
         case Ending::Stopped:
             return false;
         case Ending::OutOfMemory:

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 #include "render/pass_picture.h"
@@ -19,9 +20,11 @@
 /// generator and the recorder's state are not to be relied on. Throws std::bad_alloc when the
 /// memory does not hold the pass. A pass worked out in pieces adds the strokes each piece drew
 /// to `strokes` as it goes (one worked out on the calling thread draws on the recorder itself,
-/// which may count them).
+/// which may count them), and how many pieces it drew before its plan was finished to
+/// `drawnWhilePlanning`: those that fit in the lists the recorder held from the pass before.
 bool WorkOutPass(const PassRecipe& recipe, PictureRecorder& recorder,
-                 const std::atomic<bool>* stop = nullptr, std::atomic<int64_t>* strokes = nullptr);
+                 const std::atomic<bool>* stop = nullptr, std::atomic<int64_t>* strokes = nullptr,
+                 size_t* drawnWhilePlanning = nullptr);
 
 /// Whether WorkOutPass works a pass of these parameters out in pieces (on a machine with more
 /// than one core).

@@ -73,123 +73,166 @@ ForkChildren TreeDrawing::Children(const RectF& R, int32_t Num, bool DirLeft, in
     return c;
 }
 
-void TreeDrawing::DrawBranch(const RectF& R, int32_t Num, bool DirLeft, int32_t Level,
-                             int32_t stroke) {
+namespace {
+
+/// A side child breaks off (grows one more fork and no further) when its draw of 200 hits this
+/// number less the levels still to grow below it; the middle child never breaks.
+constexpr int32_t kLeftBreaksAt = 41;
+constexpr int32_t kRightBreaksAt = 150;
+
+}  // namespace
+
+int32_t TreeDrawing::SideChildNum(int32_t breaksAt, int32_t n) {
+    return P.RandDiv && Random(200) == breaksAt - n ? 0 : n;
+}
+
+std::optional<TreeDrawing::LeafColours> TreeDrawing::TakeLeafColours() {
+    switch (P.LT) {
+        case 1:
+            return LeafColours{S.LfColor, S.CLfColor};
+        case 2:
+            return LeafColours{S.FlColor, S.CFlColor};
+        case 3: {
+            // Four kinds of autumn leaf, in 35, 27, 23 and 15 of a hundred forks.
+            const int32_t v = Random(100);
+            if (v < 35) return LeafColours{S.Lf2aColor, S.CLf2aColor};
+            if (v < 62) return LeafColours{S.Lf2bColor, S.CLf2bColor};
+            if (v < 85) return LeafColours{S.Lf2cColor, S.CLf2cColor};
+            return LeafColours{S.Lf2dColor, S.CLf2dColor};
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
+template <TreeDrawing::Walk kWalk>
+void TreeDrawing::Grow(const RectF& R, int32_t Num, bool DirLeft, int32_t Level, int32_t stroke,
+                       PassPlan* plan) {
     if (!WithinForm(R)) return;
     const ForkChildren fork = Children(R, Num, DirLeft, Level);
-    const ForkStrokes strokes = DrawFork(R, fork, Num, Level, stroke);
+    const PlanMark mark = Mark<kWalk>();
+    const ForkStrokes strokes = Fork<kWalk>(R, fork, Num, Level, stroke);
+    if constexpr (kWalk == Walk::Plan) {
+        PlannedFork planned;
+        planned.branch = R;
+        planned.children = fork;
+        planned.num = Num;
+        planned.level = Level;
+        planned.stroke = stroke;
+        AddToPlan(*plan, planned, mark);
+    }
 
     // A tree cut by the level limit ends here with branches still to grow: no leaves, no more.
     if (Num <= 0 || Level >= lastLevel) return;
     const int32_t n = Num - 1;
-    // A side child breaks (grows one more fork and no further) when its draw hits the number
-    // for this depth; the middle child never breaks.
-    if (fork.hasMiddle) DrawBranch(Segment(R, fork.middle), n, !DirLeft, Level + 1, strokes.middle);
-    if (fork.hasLeft) {
-        const bool breaks = P.RandDiv && Random(200) == 41 - n;
-        DrawBranch(Segment(R, fork.left), breaks ? 0 : n, !DirLeft, Level + 1, strokes.left);
+    if (fork.hasMiddle)
+        Grow<kWalk>(Segment(R, fork.middle), n, !DirLeft, Level + 1, strokes.middle, plan);
+    if (fork.hasLeft)
+        Grow<kWalk>(Segment(R, fork.left), SideChildNum(kLeftBreaksAt, n), !DirLeft, Level + 1,
+                    strokes.left, plan);
+    if (fork.hasRight)
+        Grow<kWalk>(Segment(R, fork.right), SideChildNum(kRightBreaksAt, n), !DirLeft, Level + 1,
+                    strokes.right, plan);
+}
+
+template <TreeDrawing::Walk kWalk>
+ForkStrokes TreeDrawing::Fork(const RectF& R, const ForkChildren& fork, int32_t Num, int32_t Level,
+                              int32_t stroke) {
+    constexpr bool draws = kWalk == Walk::Draw;
+    if constexpr (draws) {
+        canvas.BeginScene();
+        canvas.stroke.color = depthColour(S.TrColor, S.ChgColor, Level);
+        canvas.stroke.thickness = static_cast<float>(Thickness(Level));
+        canvas.stroke.cap = StrokeCap::Round;
     }
-    if (fork.hasRight) {
-        const bool breaks = P.RandDiv && Random(200) == 150 - n;
-        DrawBranch(Segment(R, fork.right), breaks ? 0 : n, !DirLeft, Level + 1, strokes.right);
+    ForkStrokes strokes;
+    auto child = [&](PointF tip) {
+        const int32_t branch = static_cast<int32_t>(operation);
+        Stroke<kWalk>(Segment(R, tip), Level, stroke);
+        return branch;
+    };
+    if (fork.hasLeft) strokes.left = child(fork.left);
+    if (fork.hasRight) strokes.right = child(fork.right);
+    if (fork.hasMiddle) strokes.middle = child(fork.middle);
+
+    if (Num == 0 && P.LFOn) {
+        // One pair of colours for the whole fork; any other kind keeps whatever the canvas
+        // holds.
+        const std::optional<LeafColours> colours = TakeLeafColours();
+        int64_t r = 0;
+        if constexpr (draws) {
+            r = Round(Extended(canvas.stroke.thickness) / 3);
+            if (colours) {
+                canvas.stroke.color = argbOf(colours->outline);
+                canvas.fillColor = argbOf(colours->disc);
+            }
+        }
+        // A leaf sits on its branch's tip and moves with it: a disc, and a ring over it.
+        auto leaf = [&](PointF c, int32_t branch) {
+            if constexpr (draws) {
+                canvas.branch = branch;
+                canvas.parent = stroke;
+                canvas.FillEllipse(Square(c, static_cast<int64_t>(S.LeafSize) + r), 1.0f);
+                canvas.DrawEllipse(Square(c, S.LeafSize), 1.0f);
+            }
+            operation += 2;
+        };
+        // With left-right alternation the middle tips stay bare.
+        if (P.ND == 3) leaf(fork.middle, strokes.middle);
+        if (fork.hasLeft) leaf(fork.left, strokes.left);
+        if (fork.hasRight) leaf(fork.right, strokes.right);
     }
+    if constexpr (draws) canvas.EndScene();
+    return strokes;
+}
+
+template <TreeDrawing::Walk kWalk>
+TreeDrawing::PlanMark TreeDrawing::Mark() const {
+    if constexpr (kWalk == Walk::Plan) return {RandomState(), operation, element};
+    return {};
+}
+
+void TreeDrawing::AddToPlan(PassPlan& plan, PlannedFork fork, const PlanMark& mark) const {
+    fork.state = mark.state;
+    plan.Add(fork, static_cast<uint64_t>(operation - mark.operation),
+             static_cast<uint64_t>(element - mark.element));
+}
+
+template <TreeDrawing::Walk kWalk>
+void TreeDrawing::Trunk(const RectF& trunk, PassPlan* plan) {
+    const PlanMark mark = Mark<kWalk>();
+    if constexpr (kWalk == Walk::Draw) canvas.BeginScene();
+    Stroke<kWalk>(trunk, 0, -1);
+    if constexpr (kWalk == Walk::Draw) canvas.EndScene();
+    if constexpr (kWalk == Walk::Plan) {
+        PlannedFork planned;
+        planned.trunk = true;
+        planned.branch = trunk;
+        AddToPlan(*plan, planned, mark);
+    }
+}
+
+template <TreeDrawing::Walk kWalk>
+void TreeDrawing::Tree(PassPlan* plan) {
+    Trunk<kWalk>(TrunkOf(P, window), plan);
+    bool dirLeft = true;
+    if (P.BWVar || P.BLVar) dirLeft = Random(100) % 2 == 0;
+    // The first fork grows from the trunk, the pass's first stroke.
+    Grow<kWalk>(FirstForkOf(P, window), P.NB - 1, dirLeft, 1, 0, plan);
+}
+
+void TreeDrawing::DrawBranch(const RectF& R, int32_t Num, bool DirLeft, int32_t Level,
+                             int32_t stroke) {
+    Grow<Walk::Draw>(R, Num, DirLeft, Level, stroke, nullptr);
 }
 
 ForkStrokes TreeDrawing::DrawFork(const RectF& R, const ForkChildren& fork, int32_t Num,
                                   int32_t Level, int32_t stroke) {
-    const bool hasLeft = fork.hasLeft, hasRight = fork.hasRight, hasMiddle = fork.hasMiddle;
-    const PointF &left = fork.left, &right = fork.right, &middle = fork.middle;
-
-    canvas.BeginScene();
-    const int64_t w = Thickness(Level);
-    canvas.stroke.color = depthColour(S.TrColor, S.ChgColor, Level);
-    canvas.stroke.thickness = static_cast<float>(w);
-    canvas.stroke.cap = StrokeCap::Round;
-    ForkStrokes strokes;
-    auto child = [&](PointF tip) {
-        const int32_t branch = static_cast<int32_t>(operation);
-        DrawWindingBranch(Segment(R, tip), Level, stroke);
-        return branch;
-    };
-    if (hasLeft) strokes.left = child(left);
-    if (hasRight) strokes.right = child(right);
-    if (hasMiddle) strokes.middle = child(middle);
-
-    if (Num == 0 && P.LFOn) {
-        const int64_t r = Round(Extended(canvas.stroke.thickness) / 3);
-        auto colours = [&](Colour outline, Colour disc) {
-            canvas.stroke.color = argbOf(outline);
-            canvas.fillColor = argbOf(disc);
-        };
-        // One pair of colours for the whole fork; any other kind keeps whatever the canvas
-        // holds.
-        if (P.LT == 1) colours(S.LfColor, S.CLfColor);
-        if (P.LT == 2) colours(S.FlColor, S.CFlColor);
-        if (P.LT == 3) {
-            const int32_t v = Random(100);
-            if (v < 35)
-                colours(S.Lf2aColor, S.CLf2aColor);
-            else if (v < 62)
-                colours(S.Lf2bColor, S.CLf2bColor);
-            else if (v < 85)
-                colours(S.Lf2cColor, S.CLf2cColor);
-            else
-                colours(S.Lf2dColor, S.CLf2dColor);
-        }
-        // A leaf sits on its branch's tip and moves with it.
-        auto leaf = [&](PointF c, int32_t branch) {
-            canvas.branch = branch;
-            canvas.parent = stroke;
-            canvas.FillEllipse(Square(c, static_cast<int64_t>(S.LeafSize) + r), 1.0f);
-            canvas.DrawEllipse(Square(c, S.LeafSize), 1.0f);
-            operation += 2;
-        };
-        // With left-right alternation the middle tips stay bare.
-        if (P.ND == 3) leaf(middle, strokes.middle);
-        if (hasLeft) leaf(left, strokes.left);
-        if (hasRight) leaf(right, strokes.right);
-    }
-    canvas.EndScene();
-    return strokes;
+    return Fork<Walk::Draw>(R, fork, Num, Level, stroke);
 }
 
-// Keep this walk step for step with DrawBranch above: the same children, the same draws in the
-// same order, the same operations counted.
-void TreeDrawing::PlanBranch(const RectF& R, int32_t Num, bool DirLeft, int32_t Level,
-                             PassPlan& plan, int32_t stroke) {
-    if (!WithinForm(R)) return;
-    PlannedFork planned;
-    planned.branch = R;
-    planned.children = Children(R, Num, DirLeft, Level);
-    planned.num = Num;
-    planned.level = Level;
-    planned.state = RandomState();
-    planned.stroke = stroke;
-    const ForkChildren& fork = planned.children;
-    const int32_t strokes = fork.hasLeft + fork.hasRight + fork.hasMiddle;
-    // The children's strokes are the fork's first operations, left, right, middle.
-    const auto first = static_cast<int32_t>(plan.operations);
-    const int32_t leftStroke = first, rightStroke = first + fork.hasLeft,
-                  middleStroke = first + fork.hasLeft + fork.hasRight;
-    SkipRandom(static_cast<uint32_t>(strokes * StrokeDraws(P)));
-    uint64_t operations = static_cast<uint64_t>(strokes);
-    if (Num == 0 && P.LFOn) {
-        if (P.LT == 3) SkipRandom(1);
-        const int32_t leaves = (P.ND == 3) + fork.hasLeft + fork.hasRight;
-        operations += static_cast<uint64_t>(2 * leaves);  // a disc and a ring each
-    }
-    plan.Add(planned, operations, static_cast<uint64_t>(strokes * kStrokeElements));
+void TreeDrawing::DrawTrunk(const RectF& trunk) { Trunk<Walk::Draw>(trunk, nullptr); }
 
-    if (Num <= 0 || Level >= lastLevel) return;
-    const int32_t n = Num - 1;
-    if (fork.hasMiddle)
-        PlanBranch(Segment(R, fork.middle), n, !DirLeft, Level + 1, plan, middleStroke);
-    if (fork.hasLeft) {
-        const bool breaks = P.RandDiv && Random(200) == 41 - n;
-        PlanBranch(Segment(R, fork.left), breaks ? 0 : n, !DirLeft, Level + 1, plan, leftStroke);
-    }
-    if (fork.hasRight) {
-        const bool breaks = P.RandDiv && Random(200) == 150 - n;
-        PlanBranch(Segment(R, fork.right), breaks ? 0 : n, !DirLeft, Level + 1, plan, rightStroke);
-    }
-}
+void TreeDrawing::DrawTree() { Tree<Walk::Draw>(nullptr); }
+
+void TreeDrawing::PlanTree(PassPlan& plan) { Tree<Walk::Plan>(&plan); }

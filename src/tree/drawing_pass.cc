@@ -3,7 +3,6 @@
 #include <climits>
 
 #include "tree/extended.h"
-#include "tree/random.h"
 #include "tree/tree_drawing.h"
 
 int32_t DrawnLevelLimit(int32_t ND) { return ND == 3 ? 12 : 19; }
@@ -55,13 +54,5 @@ void DrawWholeTree(const TreeParameters& params, const ApplicationSettings& sett
     // A level count from the store or a slot can be far beyond what the panel allows; the pass
     // draws that very tree, cut after the most levels it can finish quickly.
     TreeDrawing drawing(params, settings, canvas, window);
-    canvas.BeginScene();
-    drawing.DrawWindingBranch(TrunkOf(params, window), 0);
-    canvas.EndScene();
-
-    bool dirLeft = true;
-    if (params.BWVar || params.BLVar) dirLeft = Random(100) % 2 == 0;
-
-    // The first fork grows from the trunk, the pass's first stroke.
-    drawing.DrawBranch(FirstForkOf(params, window), params.NB - 1, dirLeft, 1, 0);
+    drawing.DrawTree();
 }

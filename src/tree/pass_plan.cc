@@ -37,21 +37,10 @@ void PassPlan::FinishPiece() {
 void PlanPass(const PassRecipe& recipe, size_t forksPerPiece, PassPlan& plan) {
     plan.Begin(forksPerPiece);
     SetRandomState(recipe.startState);
-    // As DrawWholeTree: the trunk, the first fork's side, then the branch steps.
     if (recipe.params.NB >= 1) {
-        const TreeParameters& params = recipe.params;
-        PlannedFork trunk;
-        trunk.trunk = true;
-        trunk.branch = TrunkOf(params, recipe.window);
-        trunk.state = RandomState();
-        plan.Add(trunk, 1, TreeDrawing::kStrokeElements);
-        SkipRandom(static_cast<uint32_t>(TreeDrawing::StrokeDraws(params)));
-
-        bool dirLeft = true;
-        if (params.BWVar || params.BLVar) dirLeft = Random(100) % 2 == 0;
         NullCanvas none;
-        TreeDrawing drawing(params, recipe.settings, none, recipe.window);
-        drawing.PlanBranch(FirstForkOf(params, recipe.window), params.NB - 1, dirLeft, 1, plan, 0);
+        TreeDrawing drawing(recipe.params, recipe.settings, none, recipe.window);
+        drawing.PlanTree(plan);
     }
     plan.FinishPiece();
     plan.endState = RandomState();
@@ -69,9 +58,7 @@ void PieceDrawing::Draw(const PassPiece& piece) {
     for (const PlannedFork& fork : piece.forks) {
         SetRandomState(fork.state);
         if (fork.trunk) {
-            canvas.BeginScene();
-            drawing.DrawWindingBranch(fork.branch, 0);
-            canvas.EndScene();
+            drawing.DrawTrunk(fork.branch);
         } else {
             drawing.DrawFork(fork.branch, fork.children, fork.num, fork.level, fork.stroke);
         }

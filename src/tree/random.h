@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The one pseudo-random generator of the program: a 32-bit linear congruential generator
-// (state x 134775813 + 1 modulo 2^32). Every drawing pass continues the same sequence, so the
-// generator is seeded once per run and never again.
+// The pseudo-random generator of the drawing: a 32-bit linear congruential generator (state x
+// 134775813 + 1 modulo 2^32). Its state is each thread's own. The window's passes continue one
+// sequence: its thread is seeded once per run, and a pass worked out on another thread is handed
+// the state it starts from and hands back the state it leaves, so the sequence is the one a
+// single thread would run through. The pieces of a pass worked out side by side each start
+// from the state the plan knows for them (tree/pass_plan.h).
 #pragma once
 
 #include <cstdint>
@@ -10,7 +13,7 @@
 /// n must be at least 1.
 int32_t Random(int32_t n);
 
-/// Seeds the generator from the clock. Program start calls this once.
+/// Seeds the calling thread's generator from the clock. Program start calls this once.
 void RandomizeFromClock();
 
 /// The generator's state, for tests, for the renderer's --seed, and for handing a pass to a

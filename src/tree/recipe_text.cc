@@ -281,11 +281,6 @@ std::optional<RecipeProblem> ReadRecipe(std::string_view text, PassRecipe& out) 
     return std::nullopt;
 }
 
-std::string ParseRecipe(std::string_view text, PassRecipe& recipe) {
-    const std::optional<RecipeProblem> problem = ReadRecipe(text, recipe);
-    return problem ? RecipeProblemInEnglish(*problem) : std::string();
-}
-
 std::string RecipeProblemInEnglish(const RecipeProblem& p) {
     const std::string where = "line " + std::to_string(p.line) + ": ";
     switch (p.kind) {

@@ -40,10 +40,8 @@ std::string RecipeText(const PassRecipe& recipe);
 /// once (Background at most once), no unknown key, every value of its kind and within range
 /// (integers of 32 bits, GR a finite number, the picture at least 1 x 1 and at most 16384 x 16384
 /// pixels). Lines may end in "\r\n"; blank lines and lines starting with "#" are skipped. Returns
-/// the empty text on success, otherwise what was wrong, in English words naming the line or key.
-std::string ParseRecipe(std::string_view text, PassRecipe& recipe);
-
-/// The same, with what was wrong as a kind and its details; nullopt on success.
+/// nullopt on success, otherwise what was wrong, as a kind and its details naming the line or
+/// key (RecipeProblemInEnglish words it).
 std::optional<RecipeProblem> ReadRecipe(std::string_view text, PassRecipe& recipe);
 
 /// The largest picture side a recipe may ask for: a larger one would need gigabytes.

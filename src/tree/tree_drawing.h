@@ -3,8 +3,9 @@
 // up/down bias of directions and the range test. Plain C++ drawing through a Canvas.
 //
 // All geometry is computed in extended precision (Extended: the x87's 80-bit format) and points
-// are stored back as 32-bit floats; every random draw comes from the one program-wide
-// generator (tree/random.h) in a fixed order, so a seeded pass is reproducible to the bit.
+// are stored back as 32-bit floats; every random draw comes from the calling thread's generator
+// (tree/random.h) in a fixed order, so a pass from a known state is reproducible to the bit on
+// whichever thread it runs.
 #pragma once
 
 #include <array>
@@ -59,6 +60,7 @@ RectF TrunkOf(const TreeParameters& params, const WindowGeometry& window);
 RectF FirstForkOf(const TreeParameters& params, const WindowGeometry& window);
 
 struct PassPlan;
+struct PlannedFork;
 
 /// Where the children of one fork end (bitmap pixels), and which of them there are.
 struct ForkChildren {
@@ -88,9 +90,7 @@ public:
     /// The stroke is the branch numbered `operation`, a child of `parent`.
     void DrawWindingBranch(const RectF& R, int32_t Level, int32_t parent = -1);
 
-    /// How many random numbers DrawWindingBranch draws for one segment, and how many path
-    /// elements it strokes.
-    static int32_t StrokeDraws(const TreeParameters& params) { return params.WB ? 8 : 0; }
+    /// How many path elements a stroke has: where it starts, and one line or curve.
     static constexpr int32_t kStrokeElements = 2;
 
     /// Strokes the children of the fork at the end of R and, on the last level (Num 0), puts
@@ -100,12 +100,14 @@ public:
     ForkStrokes DrawFork(const RectF& R, const ForkChildren& children, int32_t Num, int32_t Level,
                          int32_t stroke = -1);
 
-    /// Walks the branch step DrawBranch would take, and every step below it, without drawing:
-    /// works out each fork's children, moves the generator over the numbers the strokes and
-    /// leaves draw, and adds each fork to the plan with the operations and path elements it
-    /// draws (see pass_plan.h).
-    void PlanBranch(const RectF& R, int32_t Num, bool DirLeft, int32_t Level, PassPlan& plan,
-                    int32_t stroke = -1);
+    /// The whole tree above the bitmap: the trunk, then the branch steps from the first fork.
+    void DrawTree();
+    /// The trunk alone, as DrawTree strokes it first.
+    void DrawTrunk(const RectF& trunk);
+    /// Walks the tree DrawTree would draw without drawing: works out each fork's children,
+    /// takes the random numbers its strokes and leaves take, and adds each fork (the trunk
+    /// first) to the plan with the operations and path elements it draws (see pass_plan.h).
+    void PlanTree(PassPlan& plan);
 
     /// Bends direction A towards straight up (down): the deviation from the vertical shrinks
     /// by (Cnt + 10) / (NB + 9). Angles in radians, -pi/2 straight up.
@@ -122,8 +124,65 @@ public:
     /// The index among the pass's drawing operations of the next one this drawing draws: what
     /// names a branch by its stroke. A piece of a pass starts where the plan put it.
     int64_t operation = 0;
+    /// The same among the path elements of the pass's strokes.
+    int64_t element = 0;
 
 private:
+    /// The drawing pass and its plan walk the tree by the one description below, so that they
+    /// take the same random numbers, count the same operations and hand their children the
+    /// same: the plan only leaves out what touches the canvas.
+    enum class Walk { Draw, Plan };
+    template <Walk kWalk>
+    void Tree(PassPlan* plan);
+    template <Walk kWalk>
+    void Trunk(const RectF& trunk, PassPlan* plan);
+    /// The branch step: its fork, then the step of each child, middle, left, right.
+    template <Walk kWalk>
+    void Grow(const RectF& R, int32_t Num, bool DirLeft, int32_t Level, int32_t stroke,
+              PassPlan* plan);
+    /// One fork: a stroke for each child, left, right, middle, then on the last level the
+    /// leaves or flowers at its tips. Returns the branches of the children.
+    template <Walk kWalk>
+    ForkStrokes Fork(const RectF& R, const ForkChildren& children, int32_t Num, int32_t Level,
+                     int32_t stroke);
+    /// One stroke, straight or winding.
+    template <Walk kWalk>
+    void Stroke(const RectF& R, int32_t Level, int32_t parent);
+
+    /// Where a fork (or the trunk) begins in the plan's walk: the generator's state where its
+    /// strokes begin to draw, and the counts of operations and path elements drawn before it.
+    struct PlanMark {
+        uint32_t state = 0;
+        int64_t operation = 0, element = 0;
+    };
+    template <Walk kWalk>
+    PlanMark Mark() const;
+    /// Adds the fork begun at `mark` to the plan, with what it drew since.
+    void AddToPlan(PassPlan& plan, PlannedFork fork, const PlanMark& mark) const;
+
+    /// The random numbers a winding stroke takes, in the order it takes them: how far along
+    /// the chord its two control points lie, then for each (the one nearer the start first)
+    /// the side it bends to and the turn of each of its coordinates.
+    struct Winding {
+        int32_t nearReach, farReach;
+        int32_t nearSide, nearTurnX, nearTurnY;
+        int32_t farSide, farTurnX, farTurnY;
+    };
+    Winding TakeWinding();
+    /// Strokes the segment as the branch numbered `branch`: a line, or a curve bent as the
+    /// winding's numbers say.
+    void DrawStroke(const RectF& R, int32_t Level, int32_t parent, int32_t branch,
+                    const std::optional<Winding>& winding);
+    /// The pair of colours of a fork's leaves, by the kind of leaf; autumn leaves take one
+    /// random number for it. Nothing for a kind the panel does not offer.
+    struct LeafColours {
+        Colour outline, disc;
+    };
+    std::optional<LeafColours> TakeLeafColours();
+    /// The levels a side child still grows: n, or none when it breaks off (RandDiv on and its
+    /// draw of 200 hits `breaksAt` less n).
+    int32_t SideChildNum(int32_t breaksAt, int32_t n);
+
     /// The children of the fork at the end of R. Draws the random numbers of their lengths and
     /// directions, in the order the branch step draws them.
     ForkChildren Children(const RectF& R, int32_t Num, bool DirLeft, int32_t Level);

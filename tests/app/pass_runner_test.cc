@@ -11,6 +11,8 @@
 
 #include "app_fixture.h"
 #include "render/qt/image_raster.h"
+#include "render/raster_threads.h"
+#include "render/work_out_pass.h"
 #include "tree/presets.h"
 #include "tree/random.h"
 
@@ -167,6 +169,23 @@ TEST_F(PassRunnerTest, WhilePassesRunAsideCopyAndExportTakeThePictureShown) {
     EXPECT_LT(clock.elapsed(), 2000);
     EXPECT_EQ(form->TreeRecipe().params, before.params);
     EXPECT_EQ(copied, Redrawn(before));
+}
+
+// A pass of thousands of forks but within a frame is worked out on every core on the window's
+// thread; it draws pieces into the lists the pass before it left while it is still planning.
+TEST_F(PassRunnerTest, APassInPiecesOnTheWindowsThreadDrawsWhilePlanning) {
+    if (RasterThreadCount() == 1) GTEST_SKIP() << "one core: no pieces";
+    auto form = Open();
+    form->params.ND = 2;
+    form->params.NB = 13;
+    ASSERT_TRUE(WorkedOutInPieces(form->params));
+    ASSERT_FALSE(PassRunner::RunsAside({form->params, form->settings, {}, 0, 0}));
+    form->Passes()->counts = {};
+    // Whether the other core comes in time depends on the machine's load; over passes enough,
+    // it does.
+    for (int i = 0; i < 40 && form->Passes()->counts.piecesWhilePlanning == 0; ++i)
+        form->Sylvanor1();
+    EXPECT_GT(form->Passes()->counts.piecesWhilePlanning, 0);
 }
 
 }  // namespace

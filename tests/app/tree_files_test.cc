@@ -151,6 +151,13 @@ TEST_F(TreeFilesTest, TheTreesMenuHoldsItsActionsWithTheirShortcutsAndCopies) {
     menu->copy->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
               form->TreeBitmap().convertToFormat(QImage::Format_RGB32));
+    // As a PNG too, encoded once, with the tree's recipe inside.
+    const QByteArray png = QGuiApplication::clipboard()->mimeData()->data("image/png");
+    EXPECT_EQ(QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32),
+              form->TreeBitmap().convertToFormat(QImage::Format_RGB32));
+    PassRecipe pasted;
+    EXPECT_EQ(ReadPictureRecipeBytes(png, QStringLiteral("pasted"), pasted), QString());
+    EXPECT_EQ(RecipeText(pasted), RecipeText(form->TreeRecipe()));
 
     form->TrackBarTW->setValue(30);
     menu->undo->trigger();

@@ -28,8 +28,7 @@ TEST_F(WindTest, FramesRunNoPassAndDrawNoRandomNumber) {
     QTRY_VERIFY_WITH_TIMEOUT(form->Passes()->counts.windFrames >= 5, 10000);
     EXPECT_EQ(form->Passes()->counts.all, 0);
     EXPECT_EQ(RandomState(), state);
-    EXPECT_NE(form->Passes()->WindImage(1, form->Wind()->WindStrength(), form->Wind()->Phase()),
-              still);
+    EXPECT_NE(form->Passes()->ShownImage(1), still);
 
     // The still picture comes back, the same tree, without a pass.
     form->SetWind(false);

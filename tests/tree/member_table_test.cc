@@ -92,7 +92,7 @@ TEST(MemberTable, EveryMemberARecipeCarriesReadsBackAlone) {
                 value += 3;
         });
         PassRecipe read;
-        ASSERT_EQ(ParseRecipe(RecipeText(written), read), "") << m.name;
+        ASSERT_FALSE(ReadRecipe(RecipeText(written), read)) << m.name;
         EXPECT_EQ(read.params, written.params) << m.name;
         EXPECT_EQ(RecipeText(read), RecipeText(written)) << m.name;
     }

@@ -9,6 +9,12 @@
 
 namespace {
 
+/// What is wrong with the text in English, or the empty text when it reads.
+std::string Problem(std::string_view text, PassRecipe& recipe) {
+    const std::optional<RecipeProblem> problem = ReadRecipe(text, recipe);
+    return problem ? RecipeProblemInEnglish(*problem) : std::string();
+}
+
 /// A recipe with an unusual value in every field, so that each one must survive on its own.
 PassRecipe Unusual() {
     PassRecipe r;
@@ -31,7 +37,7 @@ TEST(RecipeText, EveryFieldReadsBackAsWritten) {
     const std::string text = RecipeText(written);
     EXPECT_EQ(text.rfind("Sylvanor-Recipe 1\n", 0), 0u) << text;
     PassRecipe read;
-    ASSERT_EQ(ParseRecipe(text, read), "");
+    ASSERT_EQ(Problem(text, read), "");
     EXPECT_EQ(RecipeText(read), text);
     EXPECT_EQ(std::memcmp(&read.params.GR, &written.params.GR, 10), 0);
     EXPECT_EQ(read.window.imageHeight, 0.1f);
@@ -51,7 +57,7 @@ TEST(RecipeText, HandEditedTextWithCommentsAndWindowsLineEndsReads) {
     for (size_t at = text.find('\n', 30); at != std::string::npos; at = text.find('\n', at + 2))
         text.replace(at, 1, "\r\n");
     PassRecipe read;
-    EXPECT_EQ(ParseRecipe(text, read), "");
+    EXPECT_EQ(Problem(text, read), "");
 }
 
 TEST(RecipeText, BadTextIsRefusedWithItsReasonAndChangesNothing) {
@@ -89,7 +95,7 @@ TEST(RecipeText, BadTextIsRefusedWithItsReasonAndChangesNothing) {
     };
     for (const auto& c : cases) {
         PassRecipe recipe = Unusual();
-        const std::string problem = ParseRecipe(c.text, recipe);
+        const std::string problem = Problem(c.text, recipe);
         EXPECT_NE(problem.find(c.says), std::string::npos) << problem << "\nwanted: " << c.says;
         EXPECT_EQ(RecipeText(recipe), RecipeText(Unusual())) << "changed by: " << c.says;
     }
