@@ -74,6 +74,21 @@ if [ "$(cat "$stamp" 2>/dev/null)" != "${packages[*]}" ]; then
     echo "${packages[*]}" >"$stamp"
 fi
 
+# What the page's tests drive Chromium with, as package-lock.json pins it. Installed before CMake
+# configures, which registers the page's tests only where these packages are found.
+if [ "$mode" = test ]; then
+    lock=tests/web/package-lock.json
+    if ! cmp -s "$lock" tests/web/node_modules/.installed-lock 2>/dev/null; then
+        echo "Installing the page tests' npm packages"
+        (cd tests/web && npm ci --no-audit --no-fund) >"$log" 2>&1 || {
+            echo "scripts/setup.sh: npm ci in tests/web failed; the full log is $log:" >&2
+            tail -n 5 "$log" >&2
+            exit 1
+        }
+        cp "$lock" tests/web/node_modules/.installed-lock
+    fi
+fi
+
 # Configure once; afterwards ninja runs CMake again by itself when a CMakeLists.txt changes. A
 # first configure for running leaves the tests out; the test set-up turns them on.
 testing=$([ "$mode" = test ] && echo ON || echo OFF)
@@ -107,17 +122,3 @@ ninja -C build --quiet "${targets[@]}" >"$log" 2>&1 || {
     exit 1
 }
 touch "$built"
-
-# What the page's tests drive Chromium with, as package-lock.json pins it.
-if [ "$mode" = test ]; then
-    lock=tests/web/package-lock.json
-    if ! cmp -s "$lock" tests/web/node_modules/.installed-lock 2>/dev/null; then
-        echo "Installing the page tests' npm packages"
-        (cd tests/web && npm ci --no-audit --no-fund) >"$log" 2>&1 || {
-            echo "scripts/setup.sh: npm ci in tests/web failed; the full log is $log:" >&2
-            tail -n 5 "$log" >&2
-            exit 1
-        }
-        cp "$lock" tests/web/node_modules/.installed-lock
-    fi
-fi

@@ -49,7 +49,7 @@ self.sylvanorPageTexts = (qsTranslate) => ({
         "TForm1",
         "レシピの %1 は %2 で、パネルで選べる範囲（%3〜%4）の外です。sylvanor-render ならこの木を描けます。"),
     noTransparency: qsTranslate("TForm1", "%1 は透明な背景を保てないため、白い背景で保存します。"),
-    cutNote: qsTranslate("CutNote", "%1 段のうち %2 段まで描いています"),
+    cutNote: qsTranslate("CutNote", "%1 段のうち %2 段を描きました"),
 
     saveThisTree: qsTranslate("TreeMenu", "この木を保存"),
     saveAt1: qsTranslate("TreeMenu", "等倍で保存…"),

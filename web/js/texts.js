@@ -29,7 +29,7 @@ export function textsIn(language) {
     return self.sylvanorPageTexts(translate);
 }
 
-/// "%1 段のうち %2 段まで" with its arguments, each placeholder replaced once.
+/// "%1 段のうち %2 段を描きました" with its arguments, each placeholder replaced once.
 export function fill(template, ...values) {
     return template.replace(/%(\d)/g, (whole, n) => String(values[Number(n) - 1] ?? whole));
 }
