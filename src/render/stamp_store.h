@@ -47,7 +47,7 @@ public:
     template <typename Make>
     const Stamp* Get(const Key& key, int worker, Make make) {
         const uint64_t hash = StampTable<Key>::Hash(key);
-        const int32_t found = table.Find(key, hash, KeyOf(kept));
+        const int32_t found = table.Find(key, hash);
         if (found >= 0) {
             Entry& e = *kept[static_cast<size_t>(found)];
             // Written once a picture: a stamp every band uses stays in every core's cache.
@@ -56,7 +56,7 @@ public:
             return &e.stamp;
         }
         Made& mine = made[static_cast<size_t>(worker)];
-        const int32_t own = mine.table.Find(key, hash, KeyOf(mine.entries));
+        const int32_t own = mine.table.Find(key, hash);
         if (own >= 0) return &mine.entries[static_cast<size_t>(own)]->stamp;
         if (madeBytes.load(std::memory_order_relaxed) >= budget) return nullptr;
         auto entry = std::make_unique<Entry>();
@@ -65,7 +65,7 @@ public:
         entry->used.store(picture, std::memory_order_relaxed);
         make(entry->stamp);
         madeBytes.fetch_add(entry->stamp.Bytes(), std::memory_order_relaxed);
-        mine.table.Insert(hash, static_cast<int32_t>(mine.entries.size()));
+        mine.table.Insert(key, hash, static_cast<int32_t>(mine.entries.size()));
         mine.entries.push_back(std::move(entry));
         return &mine.entries.back()->stamp;
     }
@@ -75,14 +75,16 @@ public:
     /// three quarters of it, so that the next pictures do not evict a few at a time. No stamp Get
     /// returned may be used after this.
     void EndPicture() {
+        // Room for them all at once: a first picture's thousands of stamps would otherwise grow
+        // the table by doublings, each a new table mapped in and filled anew.
         size_t joining = 0;
         for (const Made& mine : made) joining += mine.entries.size();
         table.Reserve(kept.size() + joining);
         kept.reserve(kept.size() + joining);
         for (Made& mine : made) {
             for (std::unique_ptr<Entry>& entry : mine.entries) {
-                if (table.Find(entry->key, entry->hash, KeyOf(kept)) >= 0) continue;
-                table.Insert(entry->hash, static_cast<int32_t>(kept.size()));
+                if (table.Find(entry->key, entry->hash) >= 0) continue;
+                table.Insert(entry->key, entry->hash, static_cast<int32_t>(kept.size()));
                 keptBytes += entry->stamp.Bytes();
                 kept.push_back(std::move(entry));
             }
@@ -103,11 +105,6 @@ private:
         StampTable<Key> table;
         std::vector<std::unique_ptr<Entry>> entries;
     };
-
-    /// The key stored with an index of a list of entries.
-    static auto KeyOf(const std::vector<std::unique_ptr<Entry>>& entries) {
-        return [&entries](int32_t i) -> const Key& { return entries[static_cast<size_t>(i)]->key; };
-    }
 
     /// Drops the least recently used stamps until the rest take at most `keep` bytes.
     void Evict(size_t keep) {
@@ -131,7 +128,7 @@ private:
         keptBytes = bytes;
         table.Clear();
         for (size_t i = 0; i < kept.size(); ++i)
-            table.Insert(kept[i]->hash, static_cast<int32_t>(i));
+            table.Insert(kept[i]->key, kept[i]->hash, static_cast<int32_t>(i));
     }
 
     size_t budget = 0;

@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A table from a stamp's key (a few words compared byte for byte) to the stamp's index, for the
-// leaf sprites and stroke masks a picture repeats thousands of times: open addressing in one array
-// of hashes and indexes, so that a look-up is one hash and, mostly, one comparison. The keys stay
-// with the stamps, where a look-up that finds one goes next anyway: a cell is 16 bytes, not a
-// key's 40 or 128, so a first picture's thousands of stamps map in few pages.
+// leaf sprites and stroke masks a picture repeats thousands of times: open addressing in one array,
+// so that a look-up is one hash and, mostly, one comparison.
 #pragma once
 
 #include <cstdint>
@@ -24,34 +22,33 @@ public:
         return h ^ (h >> 29);
     }
 
-    /// The index stored for the key, or -1. keyAt(index) is the key stored with an index.
-    template <typename KeyAt>
-    int32_t Find(const Key& key, uint64_t hash, KeyAt keyAt) const {
-        if (cells.empty()) return -1;
-        for (size_t i = hash & cellBits;; i = (i + 1) & cellBits) {
-            const Cell& s = cells[i];
+    /// The index stored for the key, or -1.
+    int32_t Find(const Key& key, uint64_t hash) const {
+        if (entries.empty()) return -1;
+        for (size_t i = hash & slotBits;; i = (i + 1) & slotBits) {
+            const Slot& s = entries[i];
             if (s.index < 0) return -1;
-            if (s.hash == hash && Same(keyAt(s.index), key)) return s.index;
+            if (s.hash == hash && Same(s.key, key)) return s.index;
         }
     }
 
-    /// Stores an index for a key, by its hash, that is not in the table yet.
-    void Insert(uint64_t hash, int32_t index) {
-        if (2 * (count + 1) > cells.size()) Grow(count + 1);
-        size_t i = hash & cellBits;
-        while (cells[i].index >= 0) i = (i + 1) & cellBits;
-        cells[i] = {hash, index};
+    /// Stores an index for a key that is not in the table yet.
+    void Insert(const Key& key, uint64_t hash, int32_t index) {
+        if (2 * (count + 1) > entries.size()) Grow(count + 1);
+        size_t i = hash & slotBits;
+        while (entries[i].index >= 0) i = (i + 1) & slotBits;
+        entries[i] = {key, hash, index};
         ++count;
     }
 
     /// Makes room for `keys` keys in all at once, so that inserting them grows the table no more.
     void Reserve(size_t keys) {
-        if (2 * keys > cells.size()) Grow(keys);
+        if (2 * keys > entries.size()) Grow(keys);
     }
 
     /// Forgets every key, keeping the table's room.
     void Clear() {
-        for (Cell& s : cells) s.index = -1;
+        for (Slot& s : entries) s.index = -1;
         count = 0;
     }
 
@@ -67,24 +64,25 @@ private:
         return differ == 0;
     }
 
-    struct Cell {
+    struct Slot {
+        Key key;
         uint64_t hash = 0;
         int32_t index = -1;
     };
 
-    /// Room for `keys` keys with half the cells free, in a power of two of at least 1024 cells.
+    /// Room for `keys` keys with half the slots free, in a power of two of at least 1024 slots.
     void Grow(size_t keys) {
-        size_t size = cells.empty() ? 1024 : 2 * cells.size();
+        size_t size = entries.empty() ? 1024 : 2 * entries.size();
         while (size < 2 * keys) size *= 2;
-        std::vector<Cell> old = std::move(cells);
-        cells.assign(size, Cell{});
-        cellBits = size - 1;
+        std::vector<Slot> old = std::move(entries);
+        entries.assign(size, Slot{});
+        slotBits = entries.size() - 1;
         count = 0;
-        for (const Cell& s : old)
-            if (s.index >= 0) Insert(s.hash, s.index);
+        for (const Slot& s : old)
+            if (s.index >= 0) Insert(s.key, s.hash, s.index);
     }
 
-    std::vector<Cell> cells;
-    size_t cellBits = 0;  ///< the table's size less one: a hash's low bits pick its first cell
+    std::vector<Slot> entries;
+    size_t slotBits = 0;  ///< the table's size less one: a hash's low bits pick its first slot
     size_t count = 0;
 };
