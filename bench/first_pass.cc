@@ -11,8 +11,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
+#include "render/pixel_memory.h"
 #include "render/rasterise.h"
 #include "render/work_out_pass.h"
 #include "scenes.h"
@@ -29,16 +29,18 @@ double CpuMicroseconds() {
     return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
 }
 
-/// One pass as the window makes one: worked out on every core, rasterised into reused pixels.
-Times Pass(const Scene& scene, PictureRecorder& recorder, std::vector<uint32_t>& pixels) {
+/// One pass as the window makes one: worked out on every core, rasterised into reused pixels
+/// (the first time into new ones, as the window's and the renderer's images are).
+Times Pass(const Scene& scene, PictureRecorder& recorder, PixelMemory& pixels) {
     const double cpu = CpuMicroseconds();
     const auto start = std::chrono::steady_clock::now();
     WorkOutPass(PassRecipe{scene.params, scene.settings, scene.window, scene.seed, 0xFFFFFFFF},
                 recorder);
     const DeviceSize size = RasterDeviceSize(recorder.picture(), 1);
-    pixels.resize(static_cast<size_t>(size.width) * static_cast<size_t>(size.height));
-    const PixelBuffer target{reinterpret_cast<uint8_t*>(pixels.data()), size,
-                             static_cast<ptrdiff_t>(size.width) * 4};
+    if (!pixels)
+        pixels.reset(AllocatePixelMemory(static_cast<size_t>(size.width) *
+                                         static_cast<size_t>(size.height) * 4));
+    const PixelBuffer target{pixels.get(), size, static_cast<ptrdiff_t>(size.width) * 4};
     RasteriseInto(recorder.picture(), RasterOptions{}, target);
     return {
         std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count(),
@@ -53,7 +55,7 @@ int main(int argc, char** argv) {
                         : std::strcmp(name, "presetD") == 0 ? PresetDScene()
                                                             : DefaultScene();
     PictureRecorder recorder;
-    std::vector<uint32_t> pixels;
+    PixelMemory pixels;
     const Times first = Pass(scene, recorder, pixels);
     Times warm = Pass(scene, recorder, pixels);
     for (int k = 0; k < 3; ++k) {

@@ -75,6 +75,12 @@ public:
     /// three quarters of it, so that the next pictures do not evict a few at a time. No stamp Get
     /// returned may be used after this.
     void EndPicture() {
+        // Room for them all at once: a first picture's thousands of stamps would otherwise grow
+        // the table by doublings, each a new table mapped in and filled anew.
+        size_t joining = 0;
+        for (const Made& mine : made) joining += mine.entries.size();
+        table.Reserve(kept.size() + joining);
+        kept.reserve(kept.size() + joining);
         for (Made& mine : made) {
             for (std::unique_ptr<Entry>& entry : mine.entries) {
                 if (table.Find(entry->key, entry->hash) >= 0) continue;

@@ -34,11 +34,16 @@ public:
 
     /// Stores an index for a key that is not in the table yet.
     void Insert(const Key& key, uint64_t hash, int32_t index) {
-        if (2 * (count + 1) > entries.size()) Grow();
+        if (2 * (count + 1) > entries.size()) Grow(count + 1);
         size_t i = hash & slotBits;
         while (entries[i].index >= 0) i = (i + 1) & slotBits;
         entries[i] = {key, hash, index};
         ++count;
+    }
+
+    /// Makes room for `keys` keys in all at once, so that inserting them grows the table no more.
+    void Reserve(size_t keys) {
+        if (2 * keys > entries.size()) Grow(keys);
     }
 
     /// Forgets every key, keeping the table's room.
@@ -65,9 +70,12 @@ private:
         int32_t index = -1;
     };
 
-    void Grow() {
+    /// Room for `keys` keys with half the slots free, in a power of two of at least 1024 slots.
+    void Grow(size_t keys) {
+        size_t size = entries.empty() ? 1024 : 2 * entries.size();
+        while (size < 2 * keys) size *= 2;
         std::vector<Slot> old = std::move(entries);
-        entries.assign(old.empty() ? 1024 : 2 * old.size(), Slot{});
+        entries.assign(size, Slot{});
         slotBits = entries.size() - 1;
         count = 0;
         for (const Slot& s : old)

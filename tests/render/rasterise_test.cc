@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "render/pixel_memory.h"
 #include "render/qt/image_raster.h"
 #include "render/raster_threads.h"
 #include "render/sway_frame.h"
@@ -284,6 +285,43 @@ TEST(Rasterise, AnImageReusedFrameAfterFrameHoldsEachFrameAsDrawnAfresh) {
     stopped.drawnRows = &drawn;
     RasteriseInto(tall, stopped, image);
     check(low, std::nullopt, "after a stopped picture");
+}
+
+// A large picture's image lies in memory of the rasteriser's own (render/pixel_memory.h): it
+// must still behave as any image, its pixels kept while a copy holds them and given back once.
+TEST(Rasterise, ALargeImageOutlivesItsFirstOwnerAndIsCopiedBeforeItChanges) {
+    const PassPicture picture = Picture(Scene{"", TwelveLevels(), 1924, 1278, 1});
+    QImage image = Rasterise(picture);
+    ASSERT_GE(image.sizeInBytes(), qsizetype{4} << 20);
+    const QImage drawn = image.copy();
+    const QImage held = image;
+    image = QImage();
+    EXPECT_EQ(held, drawn);
+
+    QImage shared = held;
+    shared.setPixel(0, 0, 0xFF00FF00u);
+    EXPECT_EQ(held, drawn) << "a copy changed the pixels it shared";
+
+    // Reused while nobody shares it; another image's pixels are left alone.
+    QImage reused = Rasterise(picture);
+    const uchar* bits = reused.constBits();
+    const PassPicture other = Picture(Scene{"", Preset('B'), 1924, 1278, 1});
+    ASSERT_TRUE(RasteriseInto(other, RasterOptions{}, reused));
+    EXPECT_EQ(reused.constBits(), bits);
+    EXPECT_EQ(reused, Rasterise(other));
+    EXPECT_EQ(held, drawn);
+}
+
+TEST(PixelMemory, IsAlignedAndWritableToItsLastByte) {
+    // Small, just over a large page, whole large pages, a full-screen picture.
+    for (size_t bytes : {size_t{1}, (size_t{2} << 20) + 4, size_t{4} << 20, size_t{9840000}}) {
+        const PixelMemory memory(AllocatePixelMemory(bytes));
+        ASSERT_TRUE(memory) << bytes;
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(memory.get()) % 64, 0u) << bytes;
+        memory[0] = 1;
+        memory[bytes - 1] = 2;
+    }
+    EXPECT_FALSE(PixelMemory(AllocatePixelMemory(SIZE_MAX - 8))) << "more than any machine has";
 }
 
 TEST(ParallelFor, RunsEveryItemOnceAlsoWhenCalledFromSeveralThreads) {

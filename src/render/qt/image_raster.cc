@@ -2,11 +2,30 @@
 #include "render/qt/image_raster.h"
 
 #include <QPainter>
+#include <cstdint>
 #include <optional>
 
+#include "render/pixel_memory.h"
 #include "render/qt/operation_painting.h"
 
 namespace {
+
+/// An uncleared image over pixel memory (pixel_memory.h): the rasteriser fills every row, and a
+/// large picture's first pass does not map it in page by page. Null when it cannot be had.
+QImage NewImage(QSize size) {
+    const size_t stride = static_cast<size_t>(size.width()) * 4;
+    const size_t rows = static_cast<size_t>(size.height());
+    if (rows > SIZE_MAX / stride) return QImage();
+    uint8_t* bits = AllocatePixelMemory(stride * rows);
+    if (!bits) return QImage();
+    QImage image(
+        bits, size.width(), size.height(), static_cast<qsizetype>(stride),
+        QImage::Format_ARGB32_Premultiplied,
+        [](void* memory) { FreePixelMemory(static_cast<uint8_t*>(memory)); }, bits);
+    // An image Qt refuses never owns the memory.
+    if (image.isNull()) FreePixelMemory(bits);
+    return image;
+}
 
 /// QPainter on the whole picture, clipped to one band.
 class PainterInBand : public BandFallback {
@@ -54,7 +73,7 @@ bool RasteriseInto(const PassPicture& picture, const RasterOptions& options, QIm
     const bool reused = image.size() == size &&
                         image.format() == QImage::Format_ARGB32_Premultiplied && image.isDetached();
     if (!reused) {
-        image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        image = NewImage(size);
         // A new image holds nothing of the pictures before it.
         if (options.drawnRows) *options.drawnRows = DrawnRows{};
     }
