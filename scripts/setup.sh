@@ -16,7 +16,8 @@ if [ "${1:-}" = --run ]; then mode=run; fi
 # of the desktop files.
 # qt6-tools-dev and qt6-l10n-tools build the English translation into the program;
 # qt6-translations-l10n holds Qt's own, for its dialogs in Japanese; libxcb1-dev lets the small
-# windows ask the X11 window manager for a title bar without buttons.
+# windows ask the X11 window manager for a title bar without buttons. The tests check the own
+# sines and arctangents against MPFR, and their constants against the script that makes them.
 run_packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-image-formats-plugins libgl-dev libxcb1-dev
@@ -28,7 +29,7 @@ packages=(
     qt6-base-dev qt6-image-formats-plugins qt6-svg-dev libgl-dev libxcb1-dev
     qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
     libgif-dev libimagequant-dev libpng-dev libtiff-dev zlib1g-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev python3
     xvfb xauth xdotool x11-utils imagemagick fonts-noto-cjk openbox
     desktop-file-utils appstream man-db poppler-utils gifsicle
     # The web page (scripts/web.sh) and its tests in headless Chromium (tests/web).

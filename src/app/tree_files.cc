@@ -98,7 +98,8 @@ QString TForm1::OutsideThePanel(const TreeParameters& p) const {
         const ApplicationSettings none;
         const QString value = WithMember(member, p, none, [](const auto& v) {
             // A float as short as names it (0.8734, not 0.873399973).
-            if constexpr (std::is_floating_point_v<std::decay_t<decltype(v)>>)
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_floating_point_v<T> || std::is_same_v<T, Extended>)
                 return QString::number(static_cast<double>(v), 'g', 7);
             else
                 return QString::number(v);

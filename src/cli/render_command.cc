@@ -120,8 +120,8 @@ void Apply(const RenderOptions& o, Tree& tree) {
 void WarnAboutInvisibleColours(const Tree& tree, QTextStream& err) {
     for (const MemberInfo& m : MemberTable()) {
         if (m.kind != MemberInfo::Kind::Colour || QLatin1String(m.name) == "ChgColor") continue;
-        const uint32_t argb = argbOf(
-            WithMember(m, tree.params, tree.settings, [](const auto& v) -> Colour { return v; }));
+        const uint32_t argb = argbOf(WithMember(
+            m, tree.params, tree.settings, [](const auto& v) { return static_cast<Colour>(v); }));
         if ((argb >> 24) == 0)
             err << "sylvanor-render: warning: " << m.name << " is " << ColourText(argb)
                 << ", fully transparent, so what it colours does not show\n";

@@ -94,7 +94,7 @@ TEST_F(DamagedFileTest, WhatReadsCleanlyCarriesOverAndTheOriginalIsKept) {
         ReadUserParam(store, SlotPrefix(1), slot);
         EXPECT_EQ(slot.TW, 7);
         EXPECT_EQ(slot.TL, 222);
-        EXPECT_EQ(slot.GR, static_cast<long double>(0.93f));
+        EXPECT_EQ(slot.GR, Extended(0.93f));
         EXPECT_EQ(slot.BDir, 2);
         EXPECT_EQ(slot.NB, 9);
         EXPECT_EQ(store.integerForKey(QStringLiteral("Memory1.NumOfBranch")), 9);

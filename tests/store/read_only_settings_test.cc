@@ -92,7 +92,7 @@ TEST_F(ReadOnlySettingsTest, ASoundFileReadsAsTheStoreWouldAndWritesStayInMemory
     const StartupState state = ReadStartupState(store);
     EXPECT_TRUE(state.warnings.isEmpty());
     EXPECT_EQ(state.params.TW, 33);
-    EXPECT_EQ(state.params.GR, static_cast<long double>(0.919f));
+    EXPECT_EQ(state.params.GR, Extended(0.919f));
     EXPECT_EQ(argbOf(state.settings.TrColor), 0xFF000000u);
     EXPECT_EQ(LoadSlotNames(store)[3], QStringLiteral("Oak, big"));
     TreeParameters slot;
