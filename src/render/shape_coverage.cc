@@ -5,6 +5,8 @@
 #include <climits>
 #include <cmath>
 
+#include "tree/double_math.h"
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -150,7 +152,7 @@ double ShapeCoverage::ArcStep(double r) const {
     // The angle a chord may span for its middle to stay within the flatness of the circle.
     const double flatness = flattening_.tolerance;
     if (r <= flatness) return kPi / 2;
-    return 2 * std::acos(1 - flatness / r);
+    return 2 * DoubleArcCos(1 - flatness / r);
 }
 
 void ShapeCoverage::Arc(DevicePoint centre, DevicePoint from, double angle, double r) {
@@ -159,8 +161,8 @@ void ShapeCoverage::Arc(DevicePoint centre, DevicePoint from, double angle, doub
     if (n < 2) return;
     const double step = angle / n;
     // Corners a little outside the circle give each slice the area of the circle's sector.
-    const double outside = r * std::sqrt(std::abs(step) / std::sin(std::abs(step)));
-    const double c = std::cos(step), s = std::sin(step);
+    const double outside = r * std::sqrt(std::abs(step) / DoubleSin(std::abs(step)));
+    const double c = DoubleCos(step), s = DoubleSin(step);
     DevicePoint v = from;
     for (int i = 1; i < n; ++i) {
         v = {v.x * c - v.y * s, v.x * s + v.y * c};
@@ -182,9 +184,9 @@ void ShapeCoverage::AddCircle(DevicePoint centre, double radius, bool hole) {
     const double wanted = std::ceil(2 * kPi / ArcStep(radius));
     const int n = static_cast<int>(std::clamp<double>(wanted, 8, 2 * kMostArcCorners));
     const double step = (hole ? -2 : 2) * kPi / n;
-    const double outside = radius * std::sqrt(std::abs(step) / std::sin(std::abs(step)));
+    const double outside = radius * std::sqrt(std::abs(step) / DoubleSin(std::abs(step)));
     for (int i = 0; i < n; ++i)
-        Emit({centre.x + outside * std::cos(i * step), centre.y + outside * std::sin(i * step)});
+        Emit({centre.x + outside * DoubleCos(i * step), centre.y + outside * DoubleSin(i * step)});
     EndContour();
 }
 
@@ -193,13 +195,13 @@ void ShapeCoverage::AddStroke(const DevicePoint* points, size_t count, double r,
     if (r != arcRadius_) {
         arcRadius_ = r;
         arcStep_ = ArcStep(r);
-        arcStepCos_ = std::cos(arcStep_);
+        arcStepCos_ = DoubleCos(arcStep_);
         const double wanted = std::ceil(kPi / arcStep_);
         capCorners_ = static_cast<int>(std::min<double>(wanted, kMostArcCorners));
         const double step = -kPi / capCorners_;
-        capCos_ = std::cos(step);
-        capSin_ = std::sin(step);
-        capOutside_ = r * std::sqrt(std::abs(step) / std::sin(std::abs(step)));
+        capCos_ = DoubleCos(step);
+        capSin_ = DoubleSin(step);
+        capOutside_ = r * std::sqrt(std::abs(step) / DoubleSin(std::abs(step)));
         // The corner where the offsets meet lies r / cos(half the bend) from the point.
         const double cosHalf = r / (r + flattening_.tolerance);
         miterDot_ = 2 * cosHalf * cosHalf - 1;
@@ -269,7 +271,7 @@ void ShapeCoverage::Side(double r, bool forward) {
                 continue;
             }
             Emit(p + r * na);
-            if (dot < arcStepCos_) Arc(p, na, -std::atan2(std::abs(cross), dot), r);
+            if (dot < arcStepCos_) Arc(p, na, -DoubleArcTan2(std::abs(cross), dot), r);
             Emit(p + r * nb);
         } else {
             Emit(p + r * na);

@@ -8,6 +8,7 @@
 
 #include "render/raster_context.h"
 #include "render/raster_threads.h"
+#include "tree/double_math.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ struct Placement {
 };
 
 /// The slowest sine, the whole tree's lean, at one depth: the same for every branch there.
-double Lean(double t, int32_t depth) { return std::sin(t - 0.35 * depth); }
+double Lean(double t, int32_t depth) { return DoubleSin(t - 0.35 * depth); }
 
 /// The share of the loop as an angle.
 double LoopAngle(double phase) { return kTwoPi * (phase - std::floor(phase)); }
@@ -54,17 +55,18 @@ struct Phases {
 Phases PhasesOf(int32_t branch) {
     const uint32_t b = static_cast<uint32_t>(branch);
     const double gust = kTwoPi * Scatter(2 * b), flutter = kTwoPi * Scatter(2 * b + 1);
-    return {std::sin(gust), std::cos(gust), std::sin(flutter), std::cos(flutter)};
+    const DoubleSineAndCosine g = DoubleSinCos(gust), f = DoubleSinCos(flutter);
+    return {g.sin, g.cos, f.sin, f.cos};
 }
 
 /// The quick sines' own turns at one moment of the loop.
 struct Quick {
     double sin2t, cos2t, sin5t, cos5t;
     explicit Quick(double t)
-        : sin2t(std::sin(2 * t)),
-          cos2t(std::cos(2 * t)),
-          sin5t(std::sin(5 * t)),
-          cos5t(std::cos(5 * t)) {}
+        : sin2t(DoubleSin(2 * t)),
+          cos2t(DoubleCos(2 * t)),
+          sin5t(DoubleSin(5 * t)),
+          cos5t(DoubleCos(5 * t)) {}
 };
 
 /// The angle of a branch from its lean.
@@ -83,8 +85,9 @@ void CosSin(double a, double& c, double& s) {
         c = 1 - a2 / 2 * (1 - a2 / 12 * (1 - a2 / 30 * (1 - a2 / 56 * (1 - a2 / 90))));
         return;
     }
-    c = std::cos(a);
-    s = std::sin(a);
+    const DoubleSineAndCosine both = DoubleSinCos(a);
+    c = both.cos;
+    s = both.sin;
 }
 
 /// Whether operation i is a branch's own stroke, which the wind turns (its children and leaves
