@@ -29,7 +29,7 @@ packages=(
     qt6-base-dev qt6-image-formats-plugins qt6-svg-dev libgl-dev libxcb1-dev
     qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
     libgif-dev libimagequant-dev libpng-dev libtiff-dev zlib1g-dev
-    libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev python3
+    libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev
     xvfb xauth xdotool x11-utils imagemagick fonts-noto-cjk openbox
     desktop-file-utils appstream man-db poppler-utils gifsicle
     # The web page (scripts/web.sh) and its tests in headless Chromium (tests/web).

@@ -162,7 +162,8 @@ void ShapeCoverage::Arc(DevicePoint centre, DevicePoint from, double angle, doub
     const double step = angle / n;
     // Corners a little outside the circle give each slice the area of the circle's sector.
     const double outside = r * std::sqrt(std::abs(step) / DoubleSin(std::abs(step)));
-    const double c = DoubleCos(step), s = DoubleSin(step);
+    const DoubleSineAndCosine turn = DoubleSinCos(step);
+    const double c = turn.cos, s = turn.sin;
     DevicePoint v = from;
     for (int i = 1; i < n; ++i) {
         v = {v.x * c - v.y * s, v.x * s + v.y * c};
@@ -185,8 +186,10 @@ void ShapeCoverage::AddCircle(DevicePoint centre, double radius, bool hole) {
     const int n = static_cast<int>(std::clamp<double>(wanted, 8, 2 * kMostArcCorners));
     const double step = (hole ? -2 : 2) * kPi / n;
     const double outside = radius * std::sqrt(std::abs(step) / DoubleSin(std::abs(step)));
-    for (int i = 0; i < n; ++i)
-        Emit({centre.x + outside * DoubleCos(i * step), centre.y + outside * DoubleSin(i * step)});
+    for (int i = 0; i < n; ++i) {
+        const DoubleSineAndCosine corner = DoubleSinCos(i * step);
+        Emit({centre.x + outside * corner.cos, centre.y + outside * corner.sin});
+    }
     EndContour();
 }
 
@@ -199,8 +202,9 @@ void ShapeCoverage::AddStroke(const DevicePoint* points, size_t count, double r,
         const double wanted = std::ceil(kPi / arcStep_);
         capCorners_ = static_cast<int>(std::min<double>(wanted, kMostArcCorners));
         const double step = -kPi / capCorners_;
-        capCos_ = DoubleCos(step);
-        capSin_ = DoubleSin(step);
+        const DoubleSineAndCosine turn = DoubleSinCos(step);
+        capCos_ = turn.cos;
+        capSin_ = turn.sin;
         capOutside_ = r * std::sqrt(std::abs(step) / DoubleSin(std::abs(step)));
         // The corner where the offsets meet lies r / cos(half the bend) from the point.
         const double cosHalf = r / (r + flattening_.tolerance);

@@ -85,9 +85,9 @@ void CosSin(double a, double& c, double& s) {
         c = 1 - a2 / 2 * (1 - a2 / 12 * (1 - a2 / 30 * (1 - a2 / 56 * (1 - a2 / 90))));
         return;
     }
-    const DoubleSineAndCosine both = DoubleSinCos(a);
-    c = both.cos;
-    s = both.sin;
+    const DoubleSineAndCosine r = DoubleSinCos(a);
+    c = r.cos;
+    s = r.sin;
 }
 
 /// Whether operation i is a branch's own stroke, which the wind turns (its children and leaves
