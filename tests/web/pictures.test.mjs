@@ -4,6 +4,7 @@
 // opens in sylvanor-render as the same tree, and one sylvanor-render wrote, dropped on the
 // page, shows that tree.
 import assert from 'node:assert/strict';
+import crypto from 'node:crypto';
 import { after, before, describe, test } from 'node:test';
 import { openPage, start } from './harness.mjs';
 import { pixels, render, svgRecipe } from './render.mjs';
@@ -39,38 +40,52 @@ function sameDocument(drawn, expected, what = '') {
 
 let session;
 let page;
-// Until the engine's extended precision and its sines are the same in WebAssembly as on the
-// x87 (WebAssembly's long double is a 128-bit quad), the page draws other trees, and until the
-// raster core builds without Qt the page has no pixels of its own: those comparisons are
-// skipped, saying so, rather than failed.
-let notExact = '';
-let noPixels = '';
 before(async () => {
     session = await start();
     page = await openPage(session);
-    const svg = render(['--defaults', '--seed', '1'], 'svg');
-    const rate = (bytes) => /\nGR=(\S+)\n/.exec(new TextDecoder().decode(bytes))[1];
-    const pageRate = rate(await pagePicture(svgRecipe(svg), { format: 'svg' }));
-    if (pageRate !== rate(svg))
-        notExact = `the page's engine reads GR=0.87 as ${pageRate}, the desktop's as ${rate(svg)}`;
-    try {
-        await pagePicture(svgRecipe(svg), { format: 'png' });
-    } catch (e) {
-        noPixels = e.message;
-    }
 });
 after(async () => {
     assert.deepEqual(page.errors, [], 'the page logged errors');
     await session.close();
 });
 
-/// The page's picture of a picture's bytes (or a recipe text) with these options.
+/// Bytes through the DevTools protocol as base64: an array of numbers would take the page
+/// several times the picture's size, more than a cut tree's SVG leaves room for.
+const toBase64 = (bytes) => Buffer.from(bytes).toString('base64');
+const fromBase64 = (text) => new Uint8Array(Buffer.from(text, 'base64'));
+
+/// The page's picture of a picture's bytes (or a recipe text) with these options, kept in the
+/// page; what comes back is its SHA-256 and, unless `digestOnly`, its bytes.
+async function pageResult(input, options, digestOnly) {
+    const result = await page.evaluate(async (input, isBytes, options, digestOnly) => {
+        let given = input;
+        if (isBytes) given = Uint8Array.from(atob(input), (c) => c.charCodeAt(0));
+        const bytes = await window.Sylvanor.picture(given, options);
+        const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
+        const hex = Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('');
+        if (digestOnly) return { digest: hex };
+        let binary = '';
+        for (let i = 0; i < bytes.length; i += 0x8000)
+            binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+        return { digest: hex, bytes: btoa(binary) };
+    }, input instanceof Uint8Array ? toBase64(input) : input, input instanceof Uint8Array, options,
+    digestOnly);
+    return { digest: result.digest, bytes: result.bytes && fromBase64(result.bytes) };
+}
+
 async function pagePicture(input, options) {
-    const bytes = await page.evaluate(async (input, options) => {
-        const given = Array.isArray(input) ? new Uint8Array(input) : input;
-        return Array.from(await window.Sylvanor.picture(given, options));
-    }, input instanceof Uint8Array ? Array.from(input) : input, options);
-    return new Uint8Array(bytes);
+    return (await pageResult(input, options, false)).bytes;
+}
+
+const sha256 = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex');
+
+/// Asserts the page's document for these options is the renderer's, byte for byte. Only the
+/// digests cross over unless they differ, when the page's bytes come to name the line.
+async function samePageDocument(input, options, expected, what = '') {
+    const { digest } = await pageResult(input, options, true);
+    if (digest === sha256(expected)) return;
+    sameDocument(await pagePicture(input, options), expected, what);
+    assert.fail(`${what} the documents differ after their last line`);
 }
 
 function outputArgs(c) {
@@ -89,47 +104,46 @@ function pageOptions(c, format) {
 
 describe('the page draws what sylvanor-render draws', () => {
     for (const c of cases) {
-        test(c.name, async (t) => {
-            if (notExact) return t.skip(notExact);
+        test(c.name, async () => {
             const svg = render(c.args, 'svg');
             const input = { bytes: svg, ext: 'svg' };
+            // The page reads the recipe text; pictures as its input are tried below.
+            const recipe = svgRecipe(svg);
 
-            const expectedSvg = render(outputArgs(c), 'svg', input);
-            const pageSvg = await pagePicture(svg, pageOptions(c, 'svg'));
-            sameDocument(pageSvg, expectedSvg);
-            if (noPixels) return t.skip(noPixels);
+            await samePageDocument(recipe, pageOptions(c, 'svg'), render(outputArgs(c), 'svg', input));
 
             const expected = pixels(render(outputArgs(c), 'png', input));
-            const drawn = pixels(await pagePicture(svg, pageOptions(c, 'png')));
+            const drawn = pixels(await pagePicture(recipe, pageOptions(c, 'png')));
             assert.equal(drawn.width, expected.width);
             assert.equal(drawn.height, expected.height);
             assert.ok(Buffer.compare(drawn.data, expected.data) === 0, 'the pixels differ');
         });
     }
 
-    test('with no options, a recipe text gives the PNG sylvanor-render --recipe gives', async (t) => {
-        if (notExact || noPixels) return t.skip(notExact || noPixels);
-        const svg = render(['--defaults', '--seed', '31', '--preset', 'B'], 'svg');
-        const drawn = pixels(await pagePicture(svgRecipe(svg), {}));
-        const expected = pixels(render([], 'png', { bytes: svg, ext: 'svg' }));
-        assert.ok(Buffer.compare(drawn.data, expected.data) === 0, 'the pixels differ');
+    test('with no options, a recipe text or a picture gives the PNG sylvanor-render --recipe gives', async () => {
+        const png = render(['--defaults', '--seed', '31', '--preset', 'B', '--scale', '2'], 'png');
+        const expected = pixels(render([], 'png', { bytes: png, ext: 'png' }));
+        const text = svgRecipe(render([], 'svg', { bytes: png, ext: 'png' }));
+        for (const input of [text, png]) {
+            const drawn = pixels(await pagePicture(input, {}));
+            assert.equal(drawn.width, expected.width);
+            assert.ok(Buffer.compare(drawn.data, expected.data) === 0, 'the pixels differ');
+        }
     });
 });
 
 describe('pictures travel between the page and the desktop', () => {
-    test('pictures the page saved open in sylvanor-render as the same tree', async (t) => {
-        // The recipe the page writes is its engine's text of the rate.
-        if (notExact) return t.skip(notExact);
+    test('pictures the page saved open in sylvanor-render as the same tree', async () => {
         const original = render(['--defaults', '--seed', '41', '--preset', 'D'], 'svg');
         const expected = render([], 'svg', { bytes: original, ext: 'svg' });
         const formats = [['svg', 'svg'], ['png', 'png'], ['jpeg', 'jpg']];
-        for (const [format, ext] of noPixels ? formats.slice(0, 1) : formats) {
+        for (const [format, ext] of formats) {
             const saved = await pagePicture(svgRecipe(original), { format });
             sameDocument(render([], 'svg', { bytes: saved, ext }), expected, format);
         }
     });
 
-    test('a picture sylvanor-render wrote, dropped on the page, shows that tree', async (t) => {
+    test('a picture sylvanor-render wrote, dropped on the page, shows that tree', async () => {
         const png = render(['--defaults', '--seed', '42', '--preset', 'C'], 'png');
         await page.evaluate(async (bytes) => {
             const file = new File([new Uint8Array(bytes)], 'tree.png', { type: 'image/png' });
@@ -150,7 +164,6 @@ describe('pictures travel between the page and the desktop', () => {
         for (const key of ['TW', 'TL', 'BL', 'BW', 'CBL', 'NB', 'LT', 'ND', 'State'])
             assert.equal(new RegExp(`\\n${key}=(\\S+)\\n`).exec(shown)[1],
                          new RegExp(`\\n${key}=(\\S+)\\n`).exec(original)[1], key);
-        if (notExact) return t.skip(notExact);
         const window = /\nWindow=(\S+)\n/.exec(shown)[1];
         const expected = render(['--window', window], 'svg', { bytes: png, ext: 'png' });
         const drawn = await pagePicture(shown, { format: 'svg' });

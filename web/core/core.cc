@@ -18,12 +18,12 @@
 #include "render/rasterise.h"
 #include "render/svg_canvas.h"
 #include "render/sway_frame.h"
+#include "tree/extended.h"
 #include "tree/member_table.h"
 #include "tree/pass_recipe.h"
 #include "tree/presets.h"
 #include "tree/random.h"
 #include "tree/recipe_text.h"
-#include "tree/round.h"
 #include "tree/tree_drawing.h"
 #include "straight_rgba.h"
 
@@ -55,14 +55,14 @@ std::string ValueOf(const std::string& recipeText, std::string_view key) {
     return recipeText.substr(from, recipeText.find('\n', from) - from);
 }
 
-std::string RateText(long double rate) {
+std::string RateText(Extended rate) {
     PassRecipe recipe;
     recipe.params.GR = rate;
     return ValueOf(RecipeText(recipe), "GR");
 }
 
 /// A rate read as a recipe reads GR: every digit of its extended precision.
-long double RateOf(const char* rateText) {
+Extended RateOf(const char* rateText) {
     PassRecipe parsed;
     std::string whole = RecipeText(parsed);
     const std::string old = "\nGR=" + ValueOf(whole, "GR") + "\n";
@@ -182,7 +182,7 @@ const char* sylvanor_rate_box(const char* rateText) {
 
 /// The rate as a saved tree keeps it: the nearest 32-bit float, widened again.
 const char* sylvanor_rate_as_float(const char* rateText) {
-    return Returned(RateText(static_cast<long double>(static_cast<float>(RateOf(rateText)))));
+    return Returned(RateText(Extended(static_cast<float>(RateOf(rateText)))));
 }
 
 /// The first member of the recipe whose value the panel cannot show, as
