@@ -52,7 +52,8 @@ struct Written {
     QStringList lines;
 
     int Shown(const QString& className) const {
-        return static_cast<int>(lines.filter(QRegularExpression("^window\t" + className + "\t")).size());
+        return static_cast<int>(
+            lines.filter(QRegularExpression("^window\t" + className + "\t")).size());
     }
     /// The lines of the last window of `className` written down.
     QStringList LastWindow(const QString& className) const {
@@ -100,14 +101,16 @@ protected:
         if (!file.open(QIODevice::ReadOnly)) return {};
         return {QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts)};
     }
-    /// Waits up to 20 s until what the program wrote down satisfies `done`.
-    bool WaitFor(const std::function<bool(const Written&)>& done) const {
+    /// Waits up to `patience` ms (20 s unless told) until what the program wrote down satisfies
+    /// `done`.
+    bool WaitFor(const std::function<bool(const Written&)>& done,
+                 int patience = Patience(20000)) const {
         QElapsedTimer clock;
         clock.start();
         do {
             if (done(Read())) return true;
             QThread::msleep(50);
-        } while (clock.elapsed() < Patience(20000));
+        } while (clock.elapsed() < patience);
         return false;
     }
 
@@ -138,7 +141,9 @@ protected:
         program.waitForFinished(5000);
     }
 
-    static void Key(const QString& keys) { RunTool(Tool("xdotool"), {"key", "--delay", "60", keys}); }
+    static void Key(const QString& keys) {
+        RunTool(Tool("xdotool"), {"key", "--delay", "60", keys});
+    }
     static void Click(const QPoint& at, int button = 1) {
         RunTool(Tool("xdotool"),
                 {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
@@ -158,9 +163,9 @@ protected:
     }
     /// Keeps a screenshot where SYLVANOR_LOOK_DIR asks, and in the work folder.
     void Keep(const QString& name, const QRect& area = QRect()) {
-        const QImage shot = GrabScreen(qgetenv("DISPLAY"), area.isNull()
-                                                               ? QRect(QPoint(0, 0), ScreenSize())
-                                                               : area & QRect(QPoint(0, 0), ScreenSize()));
+        const QImage shot = GrabScreen(qgetenv("DISPLAY"),
+                                       area.isNull() ? QRect(QPoint(0, 0), ScreenSize())
+                                                     : area & QRect(QPoint(0, 0), ScreenSize()));
         if (shot.isNull()) return;
         shot.save(work.filePath(name + ".png"));
         if (const QString look = qEnvironmentVariable("SYLVANOR_LOOK_DIR"); !look.isEmpty())
@@ -192,7 +197,13 @@ TEST_F(LiveAccessInside, KeyboardAndFrames) {
     Keep("keyboard-menu");
     Key("Escape");
     Key("Menu");
-    EXPECT_TRUE(WaitFor([](const Written& w) { return w.Shown("QMenu") == 2; }))
+    // On a loaded machine the Menu key can reach the first menu before Escape has closed it;
+    // then the menu takes the key and nothing opens, so the pair is sent once more.
+    if (!WaitFor([](const Written& w) { return w.Shown("QMenu") >= 2; }, Patience(5000))) {
+        Key("Escape");
+        Key("Menu");
+    }
+    EXPECT_TRUE(WaitFor([](const Written& w) { return w.Shown("QMenu") >= 2; }))
         << "the Menu key opened no menu";
     Key("Escape");
 
@@ -235,8 +246,8 @@ TEST_F(LiveAccessInside, KeyboardAndFrames) {
     EXPECT_FALSE(AllowedActions(saveLoad).contains(QRegularExpression(frames)))
         << AllowedActions(saveLoad).toStdString();
     const WindowRects saveLoadRects = RectsOf(saveLoad);
-    Keep("frame-save-load", QRect(saveLoadRects.outer.topLeft(),
-                                  QSize(saveLoadRects.outer.width(), 40)));
+    Keep("frame-save-load",
+         QRect(saveLoadRects.outer.topLeft(), QSize(saveLoadRects.outer.width(), 40)));
 
     Click(saveLoadRects.client.topLeft() + QPoint(8 + 32 + 40, 48 + 24 + 11));  // Save 01
     const unsigned long naming = WaitForWindow("Sylvanor - Save data", Patience(20000));
@@ -314,9 +325,8 @@ TEST_F(LiveAccessInside, JapaneseDialogs) {
     Key("Escape");
     QThread::msleep(300);
     Key("Escape");
-    ASSERT_TRUE(WaitFor([](const Written&) {
-        return WindowsNamed("Save your favorite trees").isEmpty();
-    }));
+    ASSERT_TRUE(
+        WaitFor([](const Written&) { return WindowsNamed("Save your favorite trees").isEmpty(); }));
 
     // The open dialog, from the keyboard: Ctrl+O over the tree.
     Click(QPoint(400, 100));
@@ -372,15 +382,15 @@ TEST_F(LiveAccessInside, SmallScreens) {
         const bool across = rects.client.width() / s < 800 - frame.width() / s;
         const int bar = static_cast<int>(6 * s);
         if (down) {
-            RunTool(Tool("xdotool"), {"mousemove", "--sync",
-                                      QString::number(rects.client.right() - bar),
-                                      QString::number(rects.client.center().y())});
+            RunTool(Tool("xdotool"),
+                    {"mousemove", "--sync", QString::number(rects.client.right() - bar),
+                     QString::number(rects.client.center().y())});
             for (int i = 0; i < 12; ++i) RunTool(Tool("xdotool"), {"click", "5"});
         }
         if (across) {
-            RunTool(Tool("xdotool"), {"mousemove", "--sync",
-                                      QString::number(rects.client.center().x()),
-                                      QString::number(rects.client.bottom() - bar)});
+            RunTool(Tool("xdotool"),
+                    {"mousemove", "--sync", QString::number(rects.client.center().x()),
+                     QString::number(rects.client.bottom() - bar)});
             for (int i = 0; i < 12; ++i) RunTool(Tool("xdotool"), {"click", "5"});
         }
         QThread::msleep(500);
@@ -392,7 +402,8 @@ TEST_F(LiveAccessInside, SmallScreens) {
         Key("F6");
         Key("shift+Tab");
         Key("shift+Tab");
-        ASSERT_TRUE(WaitFor([](const Written& w) { return w.LastFocus() == "CornerButtonOption"; }));
+        ASSERT_TRUE(
+            WaitFor([](const Written& w) { return w.LastFocus() == "CornerButtonOption"; }));
         const QRect button = Read().FocusOf("CornerButtonOption");
         EXPECT_TRUE(rects.client.contains(button))
             << "the button at " << button.x() << "," << button.y() << " is out of view";
