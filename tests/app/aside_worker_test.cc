@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/pass_cost.h"
+#include "render/pass_cost.h"
 #include "tree/tree_drawing.h"
 
 namespace {
