@@ -35,7 +35,7 @@ inline std::optional<FuzzedTree> TreeOf(const uint8_t* data, size_t size) {
     FuzzedTree tree;
     std::memcpy(tree.numbers, data, 16);
     const std::string_view text(reinterpret_cast<const char*>(data) + 16, size - 16);
-    if (!ParseRecipe(text, tree.recipe).empty()) return std::nullopt;
+    if (ReadRecipe(text, tree.recipe)) return std::nullopt;
     const PixelSize picture =
         PictureSizeForWindow({tree.recipe.window.width, tree.recipe.window.height});
     if (picture.width > 1024 || picture.height > 1024 || PassCost(tree.recipe) > 200000)

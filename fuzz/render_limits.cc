@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const qsizetype split = bytes.indexOf(QByteArrayView("\0\0", 2));
     if (split < 0) return 0;
     PassRecipe recipe;
-    if (!ParseRecipe(bytes.left(split).toStdString(), recipe).empty()) return 0;
+    if (ReadRecipe(bytes.left(split).toStdString(), recipe)) return 0;
     QStringList arguments{QStringLiteral("sylvanor-render")};
     for (const QByteArray& piece : bytes.mid(split + 2).split('\0'))
         arguments << QString::fromUtf8(piece);

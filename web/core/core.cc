@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -150,8 +151,8 @@ const char* sylvanor_members() {
 /// Reads a recipe text: "=" and the recipe as the core writes it, or "!" and what is wrong.
 const char* sylvanor_check(const char* recipeText) {
     PassRecipe recipe;
-    const std::string problem = ParseRecipe(recipeText, recipe);
-    return Returned(problem.empty() ? "=" + RecipeText(recipe) : "!" + problem);
+    const std::optional<RecipeProblem> problem = ReadRecipe(recipeText, recipe);
+    return Returned(problem ? "!" + RecipeProblemInEnglish(*problem) : "=" + RecipeText(recipe));
 }
 
 /// The recipe of preset 'A' to 'D' (its fifteen parameters; the rest are the defaults).
