@@ -16,7 +16,7 @@ out=${1:-fuzz/build}
 # format table pulls in every writer).
 tree=$(echo src/tree/*.cc)
 render=$(echo src/render/*.cc src/render/qt/*.cc)
-pictures="$(echo src/export/*.cc) $render $tree -lgif -ltiff -lz -limagequant"
+pictures="$(echo src/export/*.cc) $render $tree -lgif -ltiff -lpng -lz -limagequant"
 options="src/cli/render_options.cc src/cli/member_assignment.cc src/cli/output_names.cc
     src/cli/picture_limits.cc src/store/colour_text.cc"
 options=$(echo $options)
