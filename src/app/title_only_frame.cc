@@ -41,7 +41,7 @@ QString WindowManagerName() {
     xcb_connection_t* c = x11 ? x11->connection() : nullptr;
     if (!c) return QString();
     // The window manager names itself on a window of its own that the root window points to
-    // (the freedesktop.org window manager specification).
+    // through _NET_SUPPORTING_WM_CHECK, as EWMH window managers do.
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     const xcb_atom_t check = Atom(c, "_NET_SUPPORTING_WM_CHECK");
     const QByteArray id = Property(c, root, check, XCB_ATOM_WINDOW);
