@@ -57,17 +57,8 @@ std::string Description(QObject* object) {
         .toStdString();
 }
 
-class AccessibleWindow : public AppTest, public ::testing::WithParamInterface<WindowLanguage> {
+class AccessibleWindow : public WindowInLanguage {
 protected:
-    void SetUp() override {
-        AppTest::SetUp();
-        ASSERT_TRUE(InstallTranslators(GetParam()));
-    }
-    void TearDown() override {
-        InstallTranslators(WindowLanguage::Japanese);
-        AppTest::TearDown();
-    }
-    bool english() const { return GetParam() == WindowLanguage::English; }
     std::string Say(const char* japanese, const char* inEnglish) const {
         return english() ? inEnglish : japanese;
     }

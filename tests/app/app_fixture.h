@@ -24,6 +24,7 @@
 #include "app/pass_runner.h"
 #include "app/track_bar.h"
 #include "app/tree_image.h"
+#include "app/window_language.h"
 #include "store/settings_store.h"
 
 class AppTest : public ::testing::Test {
@@ -49,3 +50,18 @@ QImage ShownPicture(TForm1& form);
 /// Runs `action`, which must open a modal message box; returns the box's text after pressing
 /// its default button. Empty when no box came within ten seconds.
 QString AnswerMessageBox(const std::function<void()>& action);
+
+/// The window in one language, then the other; Japanese is put back afterwards for the tests
+/// that follow.
+class WindowInLanguage : public AppTest, public ::testing::WithParamInterface<WindowLanguage> {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        ASSERT_TRUE(InstallTranslators(GetParam()));
+    }
+    void TearDown() override {
+        InstallTranslators(WindowLanguage::Japanese);
+        AppTest::TearDown();
+    }
+    bool english() const { return GetParam() == WindowLanguage::English; }
+};

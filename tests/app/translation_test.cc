@@ -223,18 +223,7 @@ void ExpectTextsFit(QWidget* window) {
     }
 }
 
-class TranslatedWindow : public AppTest, public ::testing::WithParamInterface<WindowLanguage> {
-protected:
-    void SetUp() override {
-        AppTest::SetUp();
-        ASSERT_TRUE(InstallTranslators(GetParam()));
-    }
-    void TearDown() override {
-        InstallTranslators(WindowLanguage::Japanese);
-        AppTest::TearDown();
-    }
-    bool english() const { return GetParam() == WindowLanguage::English; }
-};
+using TranslatedWindow = WindowInLanguage;
 
 TEST_P(TranslatedWindow, EveryTextFitsItsControl) {
     auto form = OpenShown();
