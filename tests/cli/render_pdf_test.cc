@@ -40,6 +40,19 @@ QImage Drawn(const QString& pdf, const QString& png) {
     return QImage(png).convertToFormat(QImage::Format_ARGB32);
 }
 
+/// The page as poppler draws it shows the tree as our rasteriser does: two antialiasing
+/// rasterisers differ along the edges, nowhere else.
+void ExpectTheSameDrawing(const QImage& page, const QImage& pixels) {
+    long differ = 0, drawn = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            if (ChannelDistance(page.pixel(x, y), pixels.pixel(x, y)) > 64) ++differ;
+            if (qGray(pixels.pixel(x, y)) < 200) ++drawn;
+        }
+    EXPECT_GT(drawn, 2000);
+    EXPECT_LT(differ, drawn / 20);
+}
+
 TEST_F(RenderTest, APdfIsTheSameDrawingAsVectorsOnAPageOfItsSize) {
     if (const QString why = Missing({"pdfinfo", "pdftocairo"}); !why.isEmpty())
         GTEST_SKIP() << why.toStdString();
@@ -52,15 +65,7 @@ TEST_F(RenderTest, APdfIsTheSameDrawingAsVectorsOnAPageOfItsSize) {
     const QImage pixels = Picture("t.png").convertToFormat(QImage::Format_ARGB32);
     const QImage page = Drawn(Path("t.pdf"), Path("page.png"));
     ASSERT_EQ(page.size(), pixels.size());
-    // Two antialiasing rasterisers differ along the edges, nowhere else.
-    long differ = 0, drawn = 0;
-    for (int y = 0; y < page.height(); ++y)
-        for (int x = 0; x < page.width(); ++x) {
-            if (ChannelDistance(page.pixel(x, y), pixels.pixel(x, y)) > 64) ++differ;
-            if (qGray(pixels.pixel(x, y)) < 200) ++drawn;
-        }
-    EXPECT_GT(drawn, 2000);
-    EXPECT_LT(differ, drawn / 20);
+    ExpectTheSameDrawing(page, pixels);
 }
 
 TEST_F(RenderTest, APdfKeepsItsBackgroundOrNone) {
@@ -141,14 +146,7 @@ TEST_F(RenderTest, APdfPageStaysWithinReadersLimitsAtItsSize) {
     const QImage page = QImage(Path("page.png")).convertToFormat(QImage::Format_ARGB32);
     const QImage pixels = Picture("poster.png");
     ASSERT_EQ(page.size(), pixels.size());
-    long differ = 0, drawn = 0;
-    for (int y = 0; y < page.height(); ++y)
-        for (int x = 0; x < page.width(); ++x) {
-            if (ChannelDistance(page.pixel(x, y), pixels.pixel(x, y)) > 64) ++differ;
-            if (qGray(pixels.pixel(x, y)) < 200) ++drawn;
-        }
-    EXPECT_GT(drawn, 2000);
-    EXPECT_LT(differ, drawn / 20);
+    ExpectTheSameDrawing(page, pixels);
 }
 
 TEST_F(RenderTest, APdfSheetHoldsEachTreeWithItsLabel) {
